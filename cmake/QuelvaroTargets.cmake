@@ -1,0 +1,27 @@
+# Warnings and Qt safety switches shared by every target of the project.
+add_library(quelvaro_warnings INTERFACE)
+if(MSVC)
+    target_compile_options(quelvaro_warnings INTERFACE /W4 /utf-8 /permissive-)
+else()
+    target_compile_options(quelvaro_warnings INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
+endif()
+target_compile_definitions(quelvaro_warnings INTERFACE
+    QT_NO_CAST_TO_ASCII
+    QT_NO_URL_CAST_FROM_STRING
+    QT_USE_QSTRINGBUILDER
+    QT_NO_FOREACH)
+
+# quelvaro_add_test(<name> SOURCES ... LIBRARIES ... [GUI])
+# A Qt Test executable registered with CTest. Tests without GUI need no display; GUI tests run on the
+# offscreen platform, so they need none either.
+function(quelvaro_add_test name)
+    cmake_parse_arguments(arg "GUI" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    qt_add_executable(${name} ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test quelvaro_warnings ${arg_LIBRARIES})
+    add_test(NAME ${name} COMMAND ${name})
+    set(labels unit ${arg_LABELS})
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 120)
+    if(arg_GUI)
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    endif()
+endfunction()

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs a command with an X display. Without one, starts a virtual X server with a small window manager
+# for the command's lifetime, as the end-to-end tests need a real X server and a window manager.
+set -euo pipefail
+
+if [ -n "${DISPLAY:-}" ] && [ -z "${QUELVARO_FORCE_XVFB:-}" ]; then
+    exec "$@"
+fi
+
+pick_display() {
+    local n
+    for n in $(seq 90 140); do
+        if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
+            echo "$n"
+            return
+        fi
+    done
+    echo "no free X display number" >&2
+    exit 1
+}
+
+number=$(pick_display)
+Xvfb ":${number}" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+xvfb_pid=$!
+openbox_pid=
+cleanup() {
+    [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null || true
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+export DISPLAY=":${number}"
+for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.05
+done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on ${DISPLAY}" >&2; exit 1; }
+
+openbox --sm-disable >/dev/null 2>&1 &
+openbox_pid=$!
+# The window manager is ready once it owns the screen's manager selection.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+
+"$@"

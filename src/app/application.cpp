@@ -1,0 +1,54 @@
+#include "application.h"
+
+#include "errortext.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+namespace app {
+
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    // Closing the main window ends the program, through the window's own close path alone.
+    setQuitOnLastWindowClosed(false);
+}
+
+Application::~Application() = default;
+
+void Application::adoptMainForm(QWidget *form)
+{
+    m_mainForm.reset(form);
+}
+
+int Application::Run()
+{
+    if (m_mainForm)
+        m_mainForm->show();
+    const int code = exec();
+    m_mainForm.reset();
+    return code;
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleException(std::current_exception());
+        return true;
+    }
+}
+
+void Application::HandleException(std::exception_ptr error)
+{
+    ShowException(WithFullStop(InnermostMessage(error)));
+}
+
+void Application::ShowException(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, m_title, message, QMessageBox::Ok, activeWindow());
+    box.exec();
+}
+
+} // namespace app

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+#include <memory>
+#include <utility>
+
+class QWidget;
+
+namespace app {
+
+// The application object: its title, the one main window, the event loop, and the default report of
+// errors that escape an event handler.
+class Application : public QApplication
+{
+    Q_OBJECT
+
+public:
+    Application(int &argc, char **argv);
+    ~Application() override;
+
+    static Application *instance() { return static_cast<Application *>(QCoreApplication::instance()); }
+
+    // Caption of the error boxes.
+    QString Title() const { return m_title; }
+    void setTitle(const QString &title) { m_title = title; }
+
+    // Builds the main window, hidden, then runs its creation handler. An error in the handler is
+    // reported and creation goes on; an error while the window is built escapes to the caller.
+    template <class Form> void CreateForm(Form *&reference);
+
+    QWidget *MainForm() const { return m_mainForm.get(); }
+
+    // Shows the main window, runs the loop until it is closed, then destroys the window.
+    int Run();
+
+    // Reports an error that escaped a handler in a modal error box; the program goes on.
+    void HandleException(std::exception_ptr error);
+    void ShowException(const QString &message);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    void adoptMainForm(QWidget *form);
+
+    QString m_title;
+    std::unique_ptr<QWidget> m_mainForm;
+};
+
+// Runs an event handler; whatever it throws is reported by the application and goes no further.
+template <class Handler> void CallHandler(Handler &&handler) noexcept
+{
+    try {
+        std::forward<Handler>(handler)();
+    } catch (...) {
+        if (Application *application = Application::instance())
+            application->HandleException(std::current_exception());
+    }
+}
+
+template <class Form> void Application::CreateForm(Form *&reference)
+{
+    try {
+        reference = new Form();
+    } catch (...) {
+        reference = nullptr;
+        throw;
+    }
+    adoptMainForm(reference);
+    Form *form = reference;
+    CallHandler([form] { form->FormCreate(form); });
+}
+
+} // namespace app

@@ -1,0 +1,70 @@
+#include "errortext.h"
+
+#include <typeinfo>
+
+#if defined(__GNUG__)
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#endif
+
+namespace app {
+namespace {
+
+QString innermost(const std::exception &error)
+{
+    try {
+        std::rethrow_if_nested(error);
+    } catch (const std::exception &inner) {
+        return innermost(inner);
+    } catch (...) {
+    }
+    return QString::fromUtf8(error.what());
+}
+
+QString readableTypeName(const std::type_info &type)
+{
+#if defined(__GNUG__)
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                           &std::free);
+    if (status == 0 && name)
+        return QString::fromUtf8(name.get());
+#endif
+    return QString::fromUtf8(type.name());
+}
+
+} // namespace
+
+QString InnermostMessage(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return innermost(e);
+    } catch (...) {
+    }
+    return {};
+}
+
+QString WithFullStop(const QString &message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
+QString ErrorClassName(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return readableTypeName(typeid(e));
+    } catch (...) {
+    }
+    return {};
+}
+
+} // namespace app

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace app {
+
+// The message of the innermost error when one error wraps another (std::nested_exception).
+QString InnermostMessage(std::exception_ptr error);
+
+// A message as an error box shows it: a full stop is appended when the message is not empty and its
+// last character's code is greater than that of ".".
+QString WithFullStop(const QString &message);
+
+// The kind of an error, readable: "std::runtime_error". Empty for errors that carry no type.
+QString ErrorClassName(std::exception_ptr error);
+
+} // namespace app

@@ -1,0 +1,25 @@
+// Project1: the program block.
+#include "app/application.h"
+#include "app/startup.h"
+#include "platform/fonts.h"
+#include "platform/termination.h"
+#include "ui/unit1.h"
+
+int main(int argc, char *argv[])
+{
+    app::InstallFatalErrorHandler();
+    // The web view shares the window's GL contexts; this must be said before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+
+    try {
+        app::Application application(argc, argv);
+        platform::InstallFontSubstitutes();
+        application.setTitle(ProductTitle);
+        application.CreateForm(Form1);
+        platform::OnTerminationRequest(Form1, [] { Form1->close(); });
+        return application.Run();
+    } catch (...) {
+        app::ReportStartupError(std::current_exception());
+        return 1;
+    }
+}

@@ -1,0 +1,71 @@
+#include "startup.h"
+
+#include "errortext.h"
+#include "platform/executable.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace app {
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+bool canShowBox()
+{
+    auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!gui || QThread::currentThread() != gui->thread())
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != u"offscreen" && platform != u"minimal";
+}
+
+void report(const QString &errorClass, const QString &message)
+{
+    const QString text =
+        u"Exception " % errorClass % u" in module " % platform::ExeName() % u".\n" % WithFullStop(message);
+
+    std::fputs("Application Error: ", stderr);
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fputs("\n", stderr);
+    std::fflush(stderr);
+
+    if (canShowBox()) {
+        QMessageBox box(QMessageBox::Critical, u"Application Error"_s, text, QMessageBox::Ok);
+        box.exec();
+    }
+}
+
+void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        if (previousHandler)
+            previousHandler(type, context, message);
+        return;
+    }
+    report(u"QtFatalMsg"_s, message);
+    // Qt would abort after this handler; a fatal start-up error is an orderly end with code 1.
+    std::_Exit(1);
+}
+
+} // namespace
+
+void InstallFatalErrorHandler()
+{
+    previousHandler = qInstallMessageHandler(handleMessage);
+}
+
+void ReportStartupError(std::exception_ptr error)
+{
+    const QString errorClass = ErrorClassName(error);
+    report(errorClass.isEmpty() ? u"(unknown)"_s : errorClass, InnermostMessage(error));
+}
+
+} // namespace app

@@ -1,0 +1,26 @@
+#include "executable.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
+namespace platform {
+
+QString ExeName()
+{
+#if defined(Q_OS_WIN)
+    wchar_t buffer[32768];
+    const DWORD length = GetModuleFileNameW(nullptr, buffer, DWORD(std::size(buffer)));
+    return QString::fromWCharArray(buffer, int(length));
+#elif defined(Q_OS_LINUX)
+    return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+#else
+    return QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+#endif
+}
+
+} // namespace platform

@@ -1,0 +1,16 @@
+#include "fonts.h"
+
+#include <QFont>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+void InstallFontSubstitutes()
+{
+    QFont::insertSubstitutions(u"微软雅黑"_s, {u"Microsoft YaHei"_s, u"Noto Sans CJK SC"_s, u"Source Han Sans SC"_s,
+                                               u"WenQuanYi Micro Hei"_s});
+}
+
+} // namespace platform

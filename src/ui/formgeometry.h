@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// The window's geometry rules, free of widgets: scaling to the text height and centring on the desktop.
+namespace formgeometry {
+
+// The description's sizes were made for this resolution and this height of "0" in the window font.
+inline constexpr int DesignPixelsPerInch = 96;
+inline constexpr int DesignTextHeight = 19;
+// Height of the window font's characters, in pixels at the design resolution.
+inline constexpr int DesignFontHeight = 13;
+
+// value * numerator / denominator, rounded to the nearest whole number, halves away from zero.
+int MulDiv(int value, int numerator, int denominator);
+
+// The window font's character height at a display resolution.
+int FontHeightAt(int pixelsPerInch);
+
+// A control's place scaled by textHeight / DesignTextHeight: its edges are scaled, and the size is
+// what lies between the scaled edges.
+QRect ScaleRect(const QRect &rect, int textHeight);
+QSize ScaleSize(const QSize &size, int textHeight);
+
+// Where a window of the given outer size goes so that it stands centred on the whole desktop.
+QPoint DesktopCenter(const QSize &outer, const QRect &desktop);
+
+} // namespace formgeometry

@@ -1,0 +1,83 @@
+#include "pagecontrol.h"
+
+#include <QStyleOptionButton>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+
+namespace {
+
+// Spacing of the buttons inside the row, in pixels at the design size.
+constexpr int ButtonGap = 3;
+constexpr int TextPadding = 12;
+
+} // namespace
+
+ButtonTabBar::ButtonTabBar(QWidget *parent)
+    : QTabBar(parent)
+{
+    setDrawBase(false);
+    setExpanding(false);
+    setElideMode(Qt::ElideNone);
+    setUsesScrollButtons(false);
+}
+
+void ButtonTabBar::setRowHeight(int height)
+{
+    m_rowHeight = height;
+    updateGeometry();
+    update();
+}
+
+QSize ButtonTabBar::tabSizeHint(int index) const
+{
+    const int textWidth = fontMetrics().horizontalAdvance(tabText(index));
+    const int height = m_rowHeight > 0 ? m_rowHeight : fontMetrics().height() + 2 * TextPadding;
+    return {textWidth + 2 * TextPadding + ButtonGap, height};
+}
+
+QSize ButtonTabBar::minimumTabSizeHint(int index) const
+{
+    return tabSizeHint(index);
+}
+
+QRect ButtonTabBar::buttonRect(int index) const
+{
+    // The button keeps a gap to its right neighbour and sits at the top of the row, a button's height
+    // of the font plus padding, like a push button next to it.
+    const QRect tab = tabRect(index);
+    const int buttonHeight = std::min(tab.height() - ButtonGap, fontMetrics().height() + 2 * ButtonGap + 2);
+    return {tab.left(), tab.top() + ButtonGap, tab.width() - ButtonGap, buttonHeight};
+}
+
+void ButtonTabBar::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    for (int i = 0; i < count(); ++i) {
+        // The tab's own option knows hover and focus; the button takes those and shows "selected" as down.
+        QStyleOptionTab tab;
+        initStyleOption(&tab, i);
+        QStyleOptionButton option;
+        option.initFrom(this);
+        option.rect = buttonRect(i);
+        option.text = tab.text;
+        option.state =
+            tab.state
+            & (QStyle::State_Enabled | QStyle::State_Active | QStyle::State_MouseOver | QStyle::State_HasFocus);
+        option.state |=
+            (tab.state & QStyle::State_Selected) ? QStyle::State_Sunken | QStyle::State_On : QStyle::State_Raised;
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+}
+
+PageControl::PageControl(QWidget *parent)
+    : QTabWidget(parent)
+    , m_tabBar(new ButtonTabBar(this))
+{
+    setTabBar(m_tabBar);
+    setDocumentMode(true);
+}
+
+void PageControl::setTabRowHeight(int height)
+{
+    m_tabBar->setRowHeight(height);
+}

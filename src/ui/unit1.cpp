@@ -1,0 +1,124 @@
+#include "unit1.h"
+
+#include "app/application.h"
+#include "catalogue/recipecatalogue.h"
+#include "formgeometry.h"
+#include "ui_unit1.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QUrl>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
+QString ProductCode;
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+const QString StatusNotice = u"本软件所载药酒方仅供参考，请在医师指导下使用。"_s;
+const QString SiteName = u"Talvenor"_s;
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , ui(std::make_unique<Ui::TForm1>())
+{
+    Form1 = this;
+    ui->setupUi(this);
+    applyWindowSettings();
+    ui->ListBox1->addItems(catalogue::RecipeCatalogue::titles());
+    scaleToTextHeight();
+    bindHandlers();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::applyWindowSettings()
+{
+    QFont font(u"微软雅黑"_s);
+    font.setPixelSize(formgeometry::FontHeightAt(qRound(screen()->logicalDotsPerInch())));
+    setFont(font);
+    ui->Label1->setFont(font);
+
+    ui->Label2->setText(SiteName % u' ' % QUrl(QString::fromUtf8(QUELVARO_SITE_BASE_URL)).host());
+
+    // The status bar keeps the system's status-bar font and colour, not the window's.
+    ui->StatusBar1->setFont(QApplication::font("QStatusBar"));
+    auto *panel = new QLabel(StatusNotice, ui->StatusBar1);
+    panel->setObjectName(u"StatusPanel"_s);
+    panel->setTextFormat(Qt::PlainText);
+    panel->setForegroundRole(QPalette::ButtonText);
+    ui->StatusBar1->addWidget(panel, 1);
+}
+
+void TForm1::scaleToTextHeight()
+{
+    const QSize designClient = size();
+    const QRect designPageArea(0, 37, 846, 426);
+    const int textHeight = QFontMetrics(font()).size(Qt::TextSingleLine, u"0"_s).height();
+
+    ui->ListBox1->setItemHeight(textHeight);
+    if (textHeight != formgeometry::DesignTextHeight) {
+        const auto scaleChildren = [textHeight](QWidget *parent) {
+            for (QWidget *control : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                control->setGeometry(formgeometry::ScaleRect(control->geometry(), textHeight));
+        };
+        scaleChildren(this);
+        scaleChildren(ui->TabSheet1);
+        scaleChildren(ui->TabSheet2);
+        QFont labelFont = ui->Label1->font();
+        labelFont.setPixelSize(formgeometry::MulDiv(labelFont.pixelSize(), textHeight, formgeometry::DesignTextHeight));
+        ui->Label1->setFont(labelFont);
+    }
+    ui->PageControl1->setTabRowHeight(formgeometry::ScaleRect(designPageArea, textHeight).top());
+    // The labels size themselves to their texts.
+    ui->Label1->adjustSize();
+    ui->Label2->adjustSize();
+    setFixedSize(formgeometry::ScaleSize(designClient, textHeight));
+}
+
+void TForm1::bindHandlers()
+{
+    connect(ui->Button1, &QPushButton::clicked, this,
+            [this] { app::CallHandler([this] { Button1Click(ui->Button1); }); });
+}
+
+void TForm1::FormCreate(QObject *)
+{
+    ProductCode = u"Ormelvix"_s;
+    const QString version = ui->Edit_SoftVer->text();
+    Form1->setWindowTitle(ProductTitle + version);
+}
+
+void TForm1::Button1Click(QObject *)
+{
+    close();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeOnDesktop();
+    }
+}
+
+void TForm1::placeOnDesktop()
+{
+    // The frame's outer corner is placed, so the window manager's frame is part of the centred size.
+    windowHandle()->setFramePosition(formgeometry::DesktopCenter(frameGeometry().size(), screen()->virtualGeometry()));
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // No question is asked: closing the main window ends the program.
+    event->accept();
+    QCoreApplication::quit();
+}

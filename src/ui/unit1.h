@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+
+// The product's identity.
+inline const QString ProductTitle = QStringLiteral("Quelvaro");
+// Set by the main window's creation handler, read by the site links.
+extern QString ProductCode;
+
+class TForm1;
+// The one main window; it refers to the window already while the window is being built.
+extern TForm1 *Form1;
+
+// The main window, built from its window description.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    Ui::TForm1 &controls() const { return *ui; }
+
+    // Handlers, bound to the events of the controls.
+    void FormCreate(QObject *Sender);
+    void Button1Click(QObject *Sender);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void applyWindowSettings();
+    void scaleToTextHeight();
+    void bindHandlers();
+    void placeOnDesktop();
+
+    std::unique_ptr<Ui::TForm1> ui;
+    bool m_placed = false;
+};

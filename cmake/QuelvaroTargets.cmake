@@ -22,6 +22,8 @@ function(quelvaro_add_test name)
     set(labels unit ${arg_LABELS})
     set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 120)
     if(arg_GUI)
-        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+        # The web engine refuses to run as root with its sandbox; tests may run as root.
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+            QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1)
     endif()
 endfunction()

@@ -12,6 +12,14 @@ Application::Application(int &argc, char **argv)
 {
     // Closing the main window ends the program, through the window's own close path alone.
     setQuitOnLastWindowClosed(false);
+    m_ready = true;
+}
+
+Application *Application::instance()
+{
+    // While the base is being built, the instance is not an Application yet.
+    auto *application = qobject_cast<Application *>(QCoreApplication::instance());
+    return application && application->m_ready ? application : nullptr;
 }
 
 Application::~Application() = default;

@@ -20,7 +20,9 @@ public:
     Application(int &argc, char **argv);
     ~Application() override;
 
-    static Application *instance() { return static_cast<Application *>(QCoreApplication::instance()); }
+    // Null until the application object is completely built.
+    static Application *instance();
+    bool isReady() const { return m_ready; }
 
     // Caption of the error boxes.
     QString Title() const { return m_title; }
@@ -46,6 +48,7 @@ private:
 
     QString m_title;
     std::unique_ptr<QWidget> m_mainForm;
+    bool m_ready = false;
 };
 
 // Runs an event handler; whatever it throws is reported by the application and goes no further.

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "application.h"
 #include "errortext.h"
 #include "platform/executable.h"
 
@@ -20,8 +21,9 @@ QtMessageHandler previousHandler = nullptr;
 
 bool canShowBox()
 {
-    auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    if (!gui || QThread::currentThread() != gui->thread())
+    // Only once the application object stands, and so its connection to a display.
+    auto *application = Application::instance();
+    if (!application || !application->isReady() || QThread::currentThread() != application->thread())
         return false;
     const QString platform = QGuiApplication::platformName();
     return platform != u"offscreen" && platform != u"minimal";

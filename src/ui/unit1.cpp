@@ -35,6 +35,8 @@ TForm1::TForm1(QWidget *parent)
     ui->ListBox1->addItems(catalogue::RecipeCatalogue::titles());
     scaleToTextHeight();
     bindHandlers();
+    // The first control in the tab order has the focus when the window is first activated.
+    focusNextPrevChild(true);
 }
 
 TForm1::~TForm1() = default;
@@ -114,6 +116,43 @@ void TForm1::placeOnDesktop()
 {
     // The frame's outer corner is placed, so the window manager's frame is part of the centred size.
     windowHandle()->setFramePosition(formgeometry::DesktopCenter(frameGeometry().size(), screen()->virtualGeometry()));
+}
+
+QList<QWidget *> TForm1::tabStops() const
+{
+    return {ui->Button1, ui->Edit_SoftVer, ui->Button2, ui->PageControl1, ui->ListBox1, ui->WebBrowser1};
+}
+
+bool TForm1::focusNextPrevChild(bool next)
+{
+    // The tab order is the description's, followed here rather than through the toolkit's focus chain:
+    // the tab row and the page view take their focus through inner widgets that the chain cannot keep
+    // in place (the view creates its own later).
+    const QList<QWidget *> stops = tabStops();
+    const auto canTakeFocus = [this](QWidget *control) {
+        QWidget *target = control;
+        while (target->focusProxy())
+            target = target->focusProxy();
+        return control->isVisibleTo(this) && control->isEnabled() && (target->focusPolicy() & Qt::TabFocus);
+    };
+    // The focus belongs to the innermost control that holds it; a container comes before its children.
+    qsizetype current = -1;
+    if (QWidget *focus = focusWidget()) {
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            if (focus == stops[i] || stops[i]->isAncestorOf(focus))
+                current = i;
+        }
+    }
+    const qsizetype count = stops.size();
+    qsizetype candidate = current < 0 ? (next ? count - 1 : 0) : current;
+    for (qsizetype step = 0; step < count; ++step) {
+        candidate = (candidate + (next ? 1 : count - 1)) % count;
+        if (canTakeFocus(stops[candidate])) {
+            stops[candidate]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

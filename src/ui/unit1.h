@@ -27,14 +27,13 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    Ui::TForm1 &controls() const { return *ui; }
-
     // Handlers, bound to the events of the controls.
     void FormCreate(QObject *Sender);
     void Button1Click(QObject *Sender);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -42,6 +41,7 @@ private:
     void scaleToTextHeight();
     void bindHandlers();
     void placeOnDesktop();
+    QList<QWidget *> tabStops() const;
 
     std::unique_ptr<Ui::TForm1> ui;
     bool m_placed = false;

@@ -1,0 +1,361 @@
+// The main window as its description builds it: places, sizes, texts, settings and keyboard order.
+#include "app/application.h"
+#include "catalogue/recipecatalogue.h"
+#include "platform/fonts.h"
+#include "ui/formgeometry.h"
+#include "ui/listbox.h"
+#include "ui/pagecontrol.h"
+#include "ui/unit1.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The window's controls are reached by their designer names, as the description gives them.
+template <class Control = QWidget> Control *control(const QWidget *window, const char *name)
+{
+    return window->findChild<Control *>(QString::fromLatin1(name));
+}
+
+struct Controls
+{
+    explicit Controls(const QWidget *window)
+        : Label1(control<QLabel>(window, "Label1"))
+        , Label2(control<QLabel>(window, "Label2"))
+        , PageControl1(control<PageControl>(window, "PageControl1"))
+        , TabSheet1(control(window, "TabSheet1"))
+        , TabSheet2(control(window, "TabSheet2"))
+        , ListBox1(control<ListBox>(window, "ListBox1"))
+        , WebBrowser1(control(window, "WebBrowser1"))
+        , StatusBar1(control<QStatusBar>(window, "StatusBar1"))
+        , Button1(control<QPushButton>(window, "Button1"))
+        , Edit_SoftVer(control<QLineEdit>(window, "Edit_SoftVer"))
+        , Button2(control<QPushButton>(window, "Button2"))
+    {}
+    QLabel *Label1;
+    QLabel *Label2;
+    PageControl *PageControl1;
+    QWidget *TabSheet1;
+    QWidget *TabSheet2;
+    ListBox *ListBox1;
+    QWidget *WebBrowser1;
+    QStatusBar *StatusBar1;
+    QPushButton *Button1;
+    QLineEdit *Edit_SoftVer;
+    QPushButton *Button2;
+};
+
+int textHeightOf(const QFont &font)
+{
+    return QFontMetrics(font).size(Qt::TextSingleLine, u"0"_s).height();
+}
+
+} // namespace
+
+class tst_Form : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void designFontHasDesignTextHeight();
+    void placesAndSizes_data();
+    void placesAndSizes();
+    void pageAreaAndLabels();
+    void windowIsFixedWithCaption();
+    void texts();
+    void listHoldsCatalogueUnselected();
+    void focusStartsOnExitButton();
+    void enterPressesOnlyTheFocusedButton();
+    void tabOrder_data();
+    void tabOrder();
+    void otherTextHeightScalesEverything();
+    void mulDiv_data();
+    void mulDiv();
+    void desktopCentre_data();
+    void desktopCentre();
+
+private:
+    void showForm();
+};
+
+void tst_Form::initTestCase()
+{
+    platform::InstallFontSubstitutes();
+    app::Application::instance()->CreateForm(Form1);
+    QVERIFY(Form1);
+}
+
+void tst_Form::showForm()
+{
+    if (!Form1->isVisible()) {
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+}
+
+void tst_Form::designFontHasDesignTextHeight()
+{
+    // Everything below assumes the face that stands in for the design face measures like it.
+    QCOMPARE(textHeightOf(Form1->font()), formgeometry::DesignTextHeight);
+    QCOMPARE(Form1->font().pixelSize(), 13);
+}
+
+void tst_Form::placesAndSizes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");
+    QTest::newRow("PageControl1") << u"PageControl1"_s << QRect(0, 0, 846, 463);
+    QTest::newRow("ListBox1") << u"ListBox1"_s << QRect(0, 0, 193, 426);
+    QTest::newRow("WebBrowser1") << u"WebBrowser1"_s << QRect(199, 0, 636, 430);
+    QTest::newRow("StatusBar1") << u"StatusBar1"_s << QRect(0, 500, 846, 19);
+    QTest::newRow("Button1") << u"Button1"_s << QRect(763, 469, 75, 25);
+    QTest::newRow("Edit_SoftVer") << u"Edit_SoftVer"_s << QRect(262, 292, 121, 27);
+    QTest::newRow("Button2") << u"Button2"_s << QRect(673, 469, 75, 25);
+}
+
+void tst_Form::placesAndSizes()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    QWidget *widget = Form1->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), rect);
+}
+
+void tst_Form::pageAreaAndLabels()
+{
+    showForm();
+    const Controls ui(Form1);
+    for (QWidget *sheet : {ui.TabSheet1, ui.TabSheet2}) {
+        ui.PageControl1->setCurrentWidget(sheet);
+        QCOMPARE(QRect(sheet->mapTo(ui.PageControl1, QPoint(0, 0)), sheet->size()), QRect(0, 37, 846, 426));
+    }
+    ui.PageControl1->setCurrentIndex(0);
+    // The tab buttons stand in the row above the page area.
+    const QRect firstButton = ui.PageControl1->buttonTabBar()->buttonRect(0);
+    QVERIFY(firstButton.bottom() < 37);
+
+    // Labels size themselves to their texts.
+    for (QLabel *label : {ui.Label1, ui.Label2}) {
+        const QFontMetrics metrics(label->font());
+        QCOMPARE(label->size(), QSize(metrics.horizontalAdvance(label->text()), 19));
+    }
+    QCOMPARE(ui.Label1->pos(), QPoint(45, 469));
+    QCOMPARE(ui.Label2->pos(), QPoint(312, 144));
+}
+
+void tst_Form::windowIsFixedWithCaption()
+{
+    QCOMPARE(Form1->size(), QSize(846, 519));
+    QCOMPARE(Form1->minimumSize(), QSize(846, 519));
+    QCOMPARE(Form1->maximumSize(), QSize(846, 519));
+    const Qt::WindowFlags flags = Form1->windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(Form1->windowTitle(), u"Quelvaro1.0.20131109"_s);
+    QCOMPARE(ProductCode, u"Ormelvix"_s);
+}
+
+void tst_Form::texts()
+{
+    const Controls ui(Form1);
+    QCOMPARE(ui.Label1->text(), u"淘宝天猫正品vu药酒"_s);
+    QCOMPARE(ui.Label1->palette().color(QPalette::WindowText), QColor(255, 0, 255));
+    QCOMPARE(ui.Label1->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(ui.Label1->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(ui.Label1->font().underline(), false);
+    QCOMPARE(ui.Label2->text(), u"Talvenor www.talvenor.example"_s);
+    QCOMPARE(ui.Label2->cursor().shape(), Qt::ArrowCursor);
+
+    QCOMPARE(ui.PageControl1->count(), 2);
+    QCOMPARE(ui.PageControl1->tabText(0), u"中医药酒"_s);
+    QCOMPARE(ui.PageControl1->tabText(1), u"关于"_s);
+    QCOMPARE(ui.PageControl1->currentWidget(), ui.TabSheet1);
+    QVERIFY(ui.PageControl1->tabIcon(1).isNull());
+
+    QCOMPARE(ui.Button1->text(), u"退出"_s);
+    QCOMPARE(ui.Button2->text(), u"软件更新"_s);
+
+    QCOMPARE(ui.Edit_SoftVer->text(), u"1.0.20131109"_s);
+    QVERIFY(ui.Edit_SoftVer->isHidden());
+
+    auto *panel = ui.StatusBar1->findChild<QLabel *>(u"StatusPanel"_s);
+    QVERIFY(panel);
+    QCOMPARE(panel->text(), u"本软件所载药酒方仅供参考，请在医师指导下使用。"_s);
+    QCOMPARE(ui.StatusBar1->font(), QApplication::font("QStatusBar"));
+    QVERIFY(!ui.StatusBar1->isSizeGripEnabled());
+}
+
+void tst_Form::listHoldsCatalogueUnselected()
+{
+    const Controls ui(Form1);
+    QCOMPARE(ui.ListBox1->count(), 200);
+    for (int position = 0; position < 200; ++position)
+        QCOMPARE(ui.ListBox1->item(position)->text(), catalogue::RecipeCatalogue::title(position + 1));
+    QVERIFY(!ui.ListBox1->isSortingEnabled());
+    QCOMPARE(ui.ListBox1->ItemIndex(), -1);
+    QCOMPARE(ui.ListBox1->visualItemRect(ui.ListBox1->item(1)).height(), 19);
+}
+
+void tst_Form::focusStartsOnExitButton()
+{
+    showForm();
+
+    QCOMPARE(QApplication::focusWidget(), Controls(Form1).Button1);
+}
+
+void tst_Form::enterPressesOnlyTheFocusedButton()
+{
+    showForm();
+    const Controls ui(Form1);
+    QSignalSpy exit(ui.Button1, &QPushButton::clicked);
+    QSignalSpy update(ui.Button2, &QPushButton::clicked);
+
+    ui.Button2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ui.Button2, Qt::Key_Return);
+    QCOMPARE(update.size(), 1);
+    ui.ListBox1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ui.ListBox1, Qt::Key_Return);
+    QTest::keyClick(ui.ListBox1, Qt::Key_Escape);
+    QCOMPARE(update.size(), 1);
+    QCOMPARE(exit.size(), 0);
+    QVERIFY(Form1->isVisible());
+}
+
+void tst_Form::tabOrder_data()
+{
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<bool>("backward");
+    QTest::addColumn<QStringList>("order");
+    const QStringList recipes = {u"Button2"_s, u"PageControl1"_s, u"ListBox1"_s, u"WebBrowser1"_s, u"Button1"_s};
+    QStringList reversed(recipes.rbegin() + 1, recipes.rend());
+    reversed.append(u"Button1"_s);
+    QTest::newRow("recipes tab, forward") << 0 << false << recipes;
+    QTest::newRow("recipes tab, backward") << 0 << true << reversed;
+    QTest::newRow("about tab, forward") << 1 << false << QStringList{u"Button2"_s, u"PageControl1"_s, u"Button1"_s};
+    QTest::newRow("about tab, backward") << 1 << true << QStringList{u"PageControl1"_s, u"Button2"_s, u"Button1"_s};
+}
+
+void tst_Form::tabOrder()
+{
+    QFETCH(int, sheet);
+    QFETCH(bool, backward);
+    QFETCH(QStringList, order);
+
+    showForm();
+    const Controls ui(Form1);
+    ui.PageControl1->setCurrentIndex(sheet);
+    ui.Button1->setFocus(Qt::OtherFocusReason);
+
+    // A control that hands its focus to an inner part (the tab row, the page view) counts as itself.
+    const auto owner = [&ui](QWidget *focus) -> QString {
+        for (QWidget *w = focus; w; w = w->parentWidget()) {
+            if (w == ui.PageControl1 || w == ui.WebBrowser1 || w == ui.ListBox1 || w == ui.Button1 || w == ui.Button2)
+                return w->objectName();
+        }
+        return focus ? focus->objectName() : u"(none)"_s;
+    };
+    QStringList visited;
+    for (int step = 0; step < order.size(); ++step) {
+        const QString before = owner(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, backward ? Qt::ShiftModifier : Qt::NoModifier);
+        // The page view answers the key in its own process, a little later.
+        QTRY_VERIFY_WITH_TIMEOUT(owner(QApplication::focusWidget()) != before, 5000);
+        visited.append(owner(QApplication::focusWidget()));
+    }
+    QCOMPARE(visited, order);
+    ui.PageControl1->setCurrentIndex(0);
+}
+
+void tst_Form::otherTextHeightScalesEverything()
+{
+    // A face of another text height in place of the design face: the whole window follows the text.
+    const QString face = u"微软雅黑"_s;
+    const QStringList substitutes = QFont::substitutes(face);
+    QFont::removeSubstitutions(face);
+    QFont::insertSubstitution(face, u"DejaVu Sans"_s);
+    TForm1 *const designForm = Form1;
+    TForm1 scaled;
+    Form1 = designForm;
+    QFont::removeSubstitutions(face);
+    QFont::insertSubstitutions(face, substitutes);
+
+    const int h = textHeightOf(scaled.font());
+    QVERIFY2(h != 19, "the stand-in face should measure differently");
+    const auto scale = [h](const QRect &rect) { return formgeometry::ScaleRect(rect, h); };
+    const Controls ui(&scaled);
+    QCOMPARE(scaled.size(), formgeometry::ScaleSize(QSize(846, 519), h));
+    QCOMPARE(ui.Button1->geometry(), scale(QRect(763, 469, 75, 25)));
+    QCOMPARE(ui.StatusBar1->geometry(), scale(QRect(0, 500, 846, 19)));
+    QCOMPARE(ui.ListBox1->geometry(), scale(QRect(0, 0, 193, 426)));
+    QCOMPARE(ui.PageControl1->buttonTabBar()->rowHeight(), scale(QRect(0, 37, 846, 426)).top());
+    QCOMPARE(ui.Label1->pos(), scale(QRect(45, 469, 130, 19)).topLeft());
+    QCOMPARE(ui.Label1->font().pixelSize(), formgeometry::MulDiv(13, h, 19));
+    QCOMPARE(ui.ListBox1->itemHeight(), h);
+}
+
+void tst_Form::mulDiv_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("numerator");
+    QTest::addColumn<int>("denominator");
+    QTest::addColumn<int>("result");
+    QTest::newRow("exact") << 38 << 15 << 19 << 30;
+    QTest::newRow("rounds down") << 10 << 15 << 19 << 8; // 7.89
+    QTest::newRow("half rounds up") << 1 << 1 << 2 << 1; // 0.5
+    QTest::newRow("negative half away") << -1 << 1 << 2 << -1;
+    QTest::newRow("font at 120 dpi") << 13 << 120 << 96 << 16; // 16.25
+    QTest::newRow("font at 144 dpi") << 13 << 144 << 96 << 20; // 19.5
+}
+
+void tst_Form::mulDiv()
+{
+    QFETCH(int, value);
+    QFETCH(int, numerator);
+    QFETCH(int, denominator);
+    QFETCH(int, result);
+    QCOMPARE(formgeometry::MulDiv(value, numerator, denominator), result);
+}
+
+void tst_Form::desktopCentre_data()
+{
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QRect>("desktop");
+    QTest::addColumn<QPoint>("place");
+    QTest::newRow("one screen") << QSize(848, 540) << QRect(0, 0, 1280, 800) << QPoint(216, 130);
+    QTest::newRow("odd sizes round down") << QSize(855, 551) << QRect(0, 0, 1281, 801) << QPoint(213, 125);
+    QTest::newRow("two screens side by side") << QSize(854, 551) << QRect(0, 0, 3840, 1080) << QPoint(1493, 265);
+    QTest::newRow("screen left of the primary") << QSize(854, 551) << QRect(-1920, 0, 3840, 1080) << QPoint(-427, 265);
+    QTest::newRow("desktop smaller than the window") << QSize(854, 551) << QRect(0, 0, 800, 480) << QPoint(0, 0);
+    QTest::newRow("smaller and offset") << QSize(854, 551) << QRect(-100, -50, 800, 480) << QPoint(-100, -50);
+}
+
+void tst_Form::desktopCentre()
+{
+    QFETCH(QSize, outer);
+    QFETCH(QRect, desktop);
+    QFETCH(QPoint, place);
+    QCOMPARE(formgeometry::DesktopCenter(outer, desktop), place);
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    app::Application application(argc, argv);
+    application.setTitle(ProductTitle);
+    tst_Form test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_form.moc"

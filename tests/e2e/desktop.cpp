@@ -1,0 +1,196 @@
+#include "desktop.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <csignal>
+#include <sys/types.h>
+
+using namespace Qt::StringLiterals;
+
+namespace desktop {
+namespace {
+
+int intAfter(const QString &text, const QString &label)
+{
+    const QRegularExpression pattern(QRegularExpression::escape(label) + uR"(\s*(-?\d+))"_s);
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+void pause(std::chrono::milliseconds duration)
+{
+    QThread::msleep(static_cast<unsigned long>(duration.count()));
+}
+
+} // namespace
+
+QString tool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString name(const Window &window)
+{
+    return tool(u"xdotool"_s, {u"getwindowname"_s, window.id}).trimmed();
+}
+
+QRect clientGeometry(const Window &window)
+{
+    const QString info = tool(u"xwininfo"_s, {u"-id"_s, window.id});
+    return {intAfter(info, u"Absolute upper-left X:"_s), intAfter(info, u"Absolute upper-left Y:"_s),
+            intAfter(info, u"Width:"_s), intAfter(info, u"Height:"_s)};
+}
+
+QMargins frameExtents(const Window &window)
+{
+    const QString property = tool(u"xprop"_s, {u"-id"_s, window.id, u"_NET_FRAME_EXTENTS"_s});
+    const QRegularExpressionMatch match =
+        QRegularExpression(uR"(=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+))"_s).match(property);
+    if (!match.hasMatch())
+        return {};
+    return {match.captured(1).toInt(), match.captured(3).toInt(), match.captured(2).toInt(), match.captured(4).toInt()};
+}
+
+QRect frameGeometry(const Window &window)
+{
+    return clientGeometry(window).marginsAdded(frameExtents(window));
+}
+
+QSize screenSize()
+{
+    const QString geometry = tool(u"xdotool"_s, {u"getdisplaygeometry"_s}).trimmed();
+    const QStringList parts = geometry.split(u' ');
+    return parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize();
+}
+
+void activate(const Window &window)
+{
+    tool(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window.id});
+    pause(100ms);
+}
+
+void key(const QString &keys)
+{
+    tool(u"xdotool"_s, QStringList{u"key"_s, u"--delay"_s, u"30"_s} + keys.split(u' ', Qt::SkipEmptyParts));
+}
+
+void type(const QString &text)
+{
+    tool(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"60"_s, text});
+}
+
+void click(const QPoint &screenPoint, int button)
+{
+    // Not --sync: that waits until the pointer moves, for ever when it is there already.
+    tool(u"xdotool"_s, {u"mousemove"_s, QString::number(screenPoint.x()), QString::number(screenPoint.y())});
+    pause(150ms);
+    tool(u"xdotool"_s, {u"click"_s, QString::number(button)});
+}
+
+QImage screenshot()
+{
+    QProcess process;
+    process.start(u"import"_s, {u"-window"_s, u"root"_s, u"png:-"_s});
+    process.waitForFinished(20000);
+    return QImage::fromData(process.readAllStandardOutput(), "PNG");
+}
+
+QString keepScreenshot(const QImage &image, const QString &name)
+{
+    const QString folder = QDir::current().absoluteFilePath(u"screenshots"_s);
+    QDir().mkpath(folder);
+    const QString path = folder + u'/' + name + u".png";
+    image.save(path);
+    return path;
+}
+
+QString programPath()
+{
+    return QString::fromUtf8(QUELVARO_PROGRAM);
+}
+
+Program::Program(QStringList extraEnvironment)
+    : m_environment(std::move(extraEnvironment))
+{}
+
+Program::~Program()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool Program::start(const QString &executable)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The web engine refuses to run as root with its sandbox; the tests may run as root.
+    environment.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
+    environment.insert(u"QT_LOGGING_RULES"_s, u"qt.webenginecontext.info=false"_s);
+    for (const QString &entry : m_environment) {
+        const qsizetype equals = entry.indexOf(u'=');
+        if (equals < 0)
+            environment.remove(entry);
+        else
+            environment.insert(entry.left(equals), entry.mid(equals + 1));
+    }
+    m_process.setProcessEnvironment(environment);
+    // To files, so that a talkative program never blocks on a full pipe while a test waits.
+    m_errors.open();
+    m_process.setStandardErrorFile(m_errors.fileName());
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.start(executable.isEmpty() ? programPath() : executable, {});
+    return m_process.waitForStarted(10000);
+}
+
+Window Program::waitForWindowNamed(const QString &pattern, std::chrono::milliseconds timeout)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeout.count() && m_process.state() == QProcess::Running) {
+        const QString found = tool(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                                  QString::number(pid()), u"--name"_s, pattern});
+        const QStringList ids = found.split(u'\n', Qt::SkipEmptyParts);
+        // Only once the window manager has taken the window in are its place and frame final.
+        if (!ids.isEmpty() && tool(u"xprop"_s, {u"-id"_s, ids.constFirst(), u"WM_STATE"_s}).contains(u"Normal")
+            && !clientGeometry({ids.constFirst()}).isEmpty())
+            return {ids.constFirst()};
+        pause(100ms);
+    }
+    return {};
+}
+
+Window Program::waitForWindow(std::chrono::milliseconds timeout)
+{
+    return waitForWindowNamed(u"^Quelvaro1\\.0\\.20131109$"_s, timeout);
+}
+
+std::optional<int> Program::waitForExit(std::chrono::milliseconds timeout)
+{
+    if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(int(timeout.count())))
+        return std::nullopt;
+    return m_process.exitCode();
+}
+
+void Program::signal(int number)
+{
+    ::kill(static_cast<pid_t>(pid()), number);
+}
+
+QString Program::errorOutput()
+{
+    QFile file(m_errors.fileName());
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
+} // namespace desktop

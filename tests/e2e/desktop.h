@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QImage>
+#include <QMargins>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryFile>
+
+#include <chrono>
+#include <optional>
+
+// Driving the real program on a real X server, as a person would: starting it, finding its window,
+// pressing keys and clicking through the X test extension, and looking at the screen.
+namespace desktop {
+
+using namespace std::chrono_literals;
+
+// Runs a desktop tool (xdotool, xwininfo, ...) and returns what it printed; empty when it failed.
+QString tool(const QString &program, const QStringList &arguments);
+
+struct Window
+{
+    QString id;
+    bool isNull() const { return id.isEmpty(); }
+};
+
+QString name(const Window &window);
+// Where the client area stands on the screen, and its size.
+QRect clientGeometry(const Window &window);
+// The window manager's frame around the client area.
+QMargins frameExtents(const Window &window);
+QRect frameGeometry(const Window &window);
+QSize screenSize();
+
+// Real input through the X test extension, to whichever window has the input focus.
+void activate(const Window &window);
+void key(const QString &keys);
+void type(const QString &text);
+void click(const QPoint &screenPoint, int button = 1);
+
+QImage screenshot();
+// Saves a screenshot where a person can look at it after the run, and returns its path.
+QString keepScreenshot(const QImage &image, const QString &name);
+
+// The program under test, started from the build tree with the environment the tests need.
+class Program
+{
+public:
+    explicit Program(QStringList extraEnvironment = {});
+    ~Program();
+
+    bool start(const QString &executable = {});
+    // Waits for the program's visible main window.
+    Window waitForWindow(std::chrono::milliseconds timeout = 30s);
+    // Waits for another visible top-level window of the program whose name matches.
+    Window waitForWindowNamed(const QString &pattern, std::chrono::milliseconds timeout = 10s);
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout = 15s);
+    void signal(int number);
+    qint64 pid() const { return m_process.processId(); }
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+    QString errorOutput();
+
+private:
+    QProcess m_process;
+    QStringList m_environment;
+    QTemporaryFile m_errors;
+};
+
+QString programPath();
+
+} // namespace desktop

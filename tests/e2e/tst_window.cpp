@@ -1,0 +1,189 @@
+// The real program in a real X server with a window manager, driven by real input.
+#include "desktop.h"
+
+#include <QTest>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+using namespace desktop;
+
+namespace {
+
+constexpr QSize ClientSize(846, 519);
+
+bool isDark(QRgb pixel)
+{
+    return qGray(pixel) < 110;
+}
+
+// Rows of the list area that hold some dark (text) pixels, as bands of the list's line height.
+QList<bool> textInBands(const QImage &shot, const QRect &list, int lineHeight)
+{
+    QList<bool> bands;
+    for (int top = list.top(); top + lineHeight <= list.bottom(); top += lineHeight) {
+        bool text = false;
+        for (int y = top; y < top + lineHeight && !text; ++y) {
+            for (int x = list.left() + 4; x < list.right() - 20 && !text; ++x)
+                text = isDark(shot.pixel(x, y));
+        }
+        bands.append(text);
+    }
+    return bands;
+}
+
+} // namespace
+
+class tst_Window : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void opensCentredWithCaption();
+    void listShowsTitlesLineByLine();
+    void escapeDoesNothing();
+    void closePaths_data();
+    void closePaths();
+    void secondStartIsIndependent();
+    void noDisplayEndsWithCode1();
+};
+
+void tst_Window::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "these tests need an X display");
+    QVERIFY2(tool(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).contains(u"window id"),
+             "these tests need a window manager");
+}
+
+void tst_Window::opensCentredWithCaption()
+{
+    Program program;
+    QVERIFY(program.start());
+    const Window window = program.waitForWindow();
+    QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
+
+    QCOMPARE(name(window), u"Quelvaro1.0.20131109"_s);
+    QCOMPARE(clientGeometry(window).size(), ClientSize);
+    const QRect frame = frameGeometry(window);
+    const QSize screen = screenSize();
+    QCOMPARE(frame.topLeft(), QPoint(screen.width() / 2 - frame.width() / 2, screen.height() / 2 - frame.height() / 2));
+    // No hint of a maximize action for the window manager.
+    QVERIFY(!tool(u"xprop"_s, {u"-id"_s, window.id, u"_NET_WM_ALLOWED_ACTIONS"_s}).contains(u"MAXIMIZE"));
+}
+
+void tst_Window::listShowsTitlesLineByLine()
+{
+    Program program;
+    QVERIFY(program.start());
+    const Window window = program.waitForWindow();
+    QVERIFY(!window.isNull());
+    QTest::qWait(500);
+    const QRect client = clientGeometry(window);
+    const QRect list(client.left(), client.top() + 37, 193, 426);
+
+    const QImage first = screenshot();
+    keepScreenshot(first.copy(frameGeometry(window)), u"window"_s);
+    const QList<bool> bands = textInBands(first, list, 19);
+    QCOMPARE(bands.size(), 22);
+    QVERIFY2(!bands.contains(false), "every line of the list holds a title");
+
+    // Tab to the list and go to its end: the last title is selected at the bottom.
+    activate(window);
+    key(u"Tab Tab Tab End"_s);
+    QTest::qWait(400);
+    const QImage end = screenshot();
+    keepScreenshot(end.copy(frameGeometry(window)), u"list-end"_s);
+    // A band of one line's height at the bottom of the list is filled with the selection colour.
+    // (Measured right of the short last titles, where no text stands; the selection is a strong colour,
+    // the rest of the list white or grey.)
+    const int x = list.left() + 150;
+    int selectedRows = 0;
+    for (int y = list.top(); y < list.bottom(); ++y)
+        selectedRows += end.pixelColor(x, y).hsvSaturation() > 80;
+    QVERIFY(end.pixelColor(x, list.bottom() - 10).hsvSaturation() > 80);
+    QVERIFY2(selectedRows >= 15 && selectedRows <= 19, qPrintable(QString::number(selectedRows)));
+}
+
+void tst_Window::escapeDoesNothing()
+{
+    Program program;
+    QVERIFY(program.start());
+    const Window window = program.waitForWindow();
+    QVERIFY(!window.isNull());
+    activate(window);
+    key(u"Escape"_s);
+    QVERIFY(!program.waitForExit(1500ms).has_value());
+}
+
+void tst_Window::closePaths_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Enter right after start") << u"Return"_s;
+    QTest::newRow("Space right after start") << u"space"_s;
+    QTest::newRow("Alt+F4") << u"alt+F4"_s;
+    QTest::newRow("window manager close") << u"wmctrl"_s;
+    QTest::newRow("click on Exit") << u"click"_s;
+    QTest::newRow("session end (SIGTERM)") << u"SIGTERM"_s;
+    QTest::newRow("interrupt (SIGINT)") << u"SIGINT"_s;
+    QTest::newRow("hang-up (SIGHUP)") << u"SIGHUP"_s;
+}
+
+void tst_Window::closePaths()
+{
+    QFETCH(QString, how);
+    Program program;
+    QVERIFY(program.start());
+    const Window window = program.waitForWindow();
+    QVERIFY(!window.isNull());
+    activate(window);
+
+    if (how == u"wmctrl")
+        tool(u"wmctrl"_s, {u"-i"_s, u"-c"_s, window.id});
+    else if (how == u"click")
+        click(clientGeometry(window).topLeft() + QPoint(763 + 37, 469 + 12));
+    else if (how == u"SIGTERM")
+        program.signal(SIGTERM);
+    else if (how == u"SIGINT")
+        program.signal(SIGINT);
+    else if (how == u"SIGHUP")
+        program.signal(SIGHUP);
+    else
+        key(how);
+
+    const std::optional<int> code = program.waitForExit();
+    QVERIFY2(code.has_value(), "the program did not end");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(*code, 0);
+}
+
+void tst_Window::secondStartIsIndependent()
+{
+    Program first, second;
+    QVERIFY(first.start());
+    QVERIFY(!first.waitForWindow().isNull());
+    QVERIFY(second.start());
+    const Window secondWindow = second.waitForWindow();
+    QVERIFY(!secondWindow.isNull());
+
+    first.signal(SIGTERM);
+    QCOMPARE(first.waitForExit().value_or(-1), 0);
+    QVERIFY(!second.waitForExit(1000ms).has_value());
+    QCOMPARE(name(secondWindow), u"Quelvaro1.0.20131109"_s);
+}
+
+void tst_Window::noDisplayEndsWithCode1()
+{
+    Program program({u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s});
+    QVERIFY(program.start());
+    const std::optional<int> code = program.waitForExit(10s);
+    QVERIFY(code.has_value());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit); // no crash, no core dump
+    QCOMPARE(*code, 1);
+    const QString errors = program.errorOutput();
+    QVERIFY2(errors.contains(u"Application Error"), qPrintable(errors));
+    QVERIFY2(errors.contains(u"display"), qPrintable(errors));
+}
+
+QTEST_GUILESS_MAIN(tst_Window)
+#include "tst_window.moc"

@@ -13,6 +13,8 @@ int main(int argc, char *argv[])
 
     try {
         app::Application application(argc, argv);
+        // Desktops (and Wayland compositors) find the program's entry and icon by this name.
+        QGuiApplication::setDesktopFileName(QStringLiteral("example.talvenor.Quelvaro"));
         platform::InstallFontSubstitutes();
         application.setTitle(ProductTitle);
         application.CreateForm(Form1);

@@ -2,6 +2,7 @@
 #include "app/application.h"
 #include "app/startup.h"
 #include "platform/fonts.h"
+#include "platform/surfaces.h"
 #include "platform/termination.h"
 #include "ui/unit1.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
         // Desktops (and Wayland compositors) find the program's entry and icon by this name.
         QGuiApplication::setDesktopFileName(QStringLiteral("example.talvenor.Quelvaro"));
         platform::InstallFontSubstitutes();
+        platform::PrepareAcceleratedWindows();
         application.setTitle(ProductTitle);
         application.CreateForm(Form1);
         platform::OnTerminationRequest(Form1, [] { Form1->close(); });

@@ -1,5 +1,6 @@
 #include "listbox.h"
 
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -21,6 +22,13 @@ private:
     const ListBox *m_list;
 };
 
+// Keys that carry a character for the search: what a keyboard types, and Backspace, Enter and Escape.
+bool carriesCharacter(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    return !text.isEmpty() && text != u"\t" && text != u"\x7f";
+}
+
 } // namespace
 
 ListBox::ListBox(QWidget *parent)
@@ -32,6 +40,10 @@ ListBox::ListBox(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(true);
     setItemDelegate(new FixedHeightDelegate(this));
+    // Characters typed through an input method (most Chinese is) come to the search too.
+    setAttribute(Qt::WA_InputMethodEnabled);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { m_titles.clear(); });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { m_titles.clear(); });
 }
 
 int ListBox::ItemIndex() const
@@ -45,4 +57,109 @@ void ListBox::setItemHeight(int height)
 {
     m_itemHeight = height;
     doItemsLayout();
+}
+
+void ListBox::keyboardSearch(const QString &)
+{
+    // The list's own search would compete with the type-ahead search below.
+}
+
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex &index, const QEvent *event) const
+{
+    // A click beside the titles, or with another button, leaves the selection as it is; and once a title
+    // is selected, one stays so (no click takes the selection away).
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    if (event && event->isPointerEvent()) {
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        const bool left = event->type() == QEvent::MouseMove ? bool(mouse->buttons() & Qt::LeftButton)
+                                                             : mouse->button() == Qt::LeftButton;
+        if (!left)
+            return QItemSelectionModel::NoUpdate;
+    }
+    const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+    if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        return QItemSelectionModel::ClearAndSelect;
+    return flags;
+}
+
+void ListBox::mousePressEvent(QMouseEvent *event)
+{
+    const int before = ItemIndex();
+    QListWidget::mousePressEvent(event);
+    // A click on the selected title counts too: it shows that title's page again.
+    if (event->button() == Qt::LeftButton && (ItemIndex() != before || indexAt(event->position().toPoint()).isValid()))
+        emit OnClick();
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent *event)
+{
+    const int before = ItemIndex();
+    QListWidget::mouseMoveEvent(event);
+    if (ItemIndex() != before)
+        emit OnClick();
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int before = ItemIndex();
+    QListWidget::mouseReleaseEvent(event);
+    if (ItemIndex() != before)
+        emit OnClick();
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The first click of a double click has selected already; the second one adds nothing.
+    QListWidget::mouseDoubleClickEvent(event);
+}
+
+void ListBox::keyPressEvent(QKeyEvent *event)
+{
+    if (carriesCharacter(event)) {
+        if (typeAhead(event->text()))
+            QListWidget::keyPressEvent(event);
+        else
+            event->accept();
+        return;
+    }
+    const int before = ItemIndex();
+    QListWidget::keyPressEvent(event);
+    if (ItemIndex() != before)
+        emit OnClick();
+}
+
+void ListBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty())
+        typeAhead(event->commitString());
+    event->accept();
+}
+
+bool ListBox::typeAhead(const QString &text)
+{
+    if (m_titles.isEmpty()) {
+        m_titles.reserve(count());
+        for (int i = 0; i < count(); ++i)
+            m_titles.append(item(i)->text());
+    }
+    bool passOn = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // One code point at a time; a surrogate pair goes as a whole.
+        const qsizetype length =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const TypeAhead::Step step = m_typeAhead.type(QStringView(text).mid(i, length), m_titles);
+        i += length - 1;
+        if (step.select)
+            select(*step.select);
+        passOn = step.passOn;
+    }
+    return passOn;
+}
+
+void ListBox::select(int position)
+{
+    setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
+    scrollToItem(item(position));
+    emit OnClick();
 }

@@ -1,8 +1,10 @@
 #include "unit1.h"
 
 #include "app/application.h"
+#include "catalogue/pagepath.h"
 #include "catalogue/recipecatalogue.h"
 #include "formgeometry.h"
+#include "platform/executable.h"
 #include "ui_unit1.h"
 
 #include <QCloseEvent>
@@ -89,8 +91,13 @@ void TForm1::bindHandlers()
 {
     connect(ui->Button1, &QPushButton::clicked, this,
             [this] { app::CallHandler([this] { Button1Click(ui->Button1); }); });
+    connect(ui->ListBox1, &ListBox::OnClick, this,
+            [this] { app::CallHandler([this] { ListBox1Click(ui->ListBox1); }); });
+    // Direct: the answer has to be in place when the view asks.
+    connect(ui->WebBrowser1, &viewer::WebBrowser::NewWindow2, this, [this](QObject *sender, bool &cancel) {
+        app::CallHandler([&] { WebBrowser1NewWindow2(sender, cancel); });
+    });
 }
-
 void TForm1::FormCreate(QObject *)
 {
     ProductCode = u"Ormelvix"_s;
@@ -103,6 +110,20 @@ void TForm1::Button1Click(QObject *)
     close();
 }
 
+void TForm1::ListBox1Click(QObject *)
+{
+    ui->WebBrowser1->setSilent(true);
+    const QString directory = catalogue::ExeDir(platform::ExeName());
+    const int pageNumber = catalogue::RecipePageNumber(ui->ListBox1->ItemIndex());
+    const QString path = catalogue::RecipePagePath(directory, pageNumber);
+    ui->WebBrowser1->Navigate(path);
+}
+
+void TForm1::WebBrowser1NewWindow2(QObject *, bool &Cancel)
+{
+    Cancel = true;
+}
+
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -112,10 +133,23 @@ void TForm1::showEvent(QShowEvent *event)
     }
 }
 
+bool TForm1::event(QEvent *event)
+{
+    // A window manager that has not told the size of its frame by the first showing tells it by the
+    // first paint; the first placement is then made again with the real outer size.
+    if (!m_placedOuterSize.isEmpty() && (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate)) {
+        if (frameGeometry().size() != m_placedOuterSize)
+            placeOnDesktop();
+        m_placedOuterSize = QSize();
+    }
+    return QWidget::event(event);
+}
+
 void TForm1::placeOnDesktop()
 {
     // The frame's outer corner is placed, so the window manager's frame is part of the centred size.
-    windowHandle()->setFramePosition(formgeometry::DesktopCenter(frameGeometry().size(), screen()->virtualGeometry()));
+    m_placedOuterSize = frameGeometry().size();
+    windowHandle()->setFramePosition(formgeometry::DesktopCenter(m_placedOuterSize, screen()->virtualGeometry()));
 }
 
 QList<QWidget *> TForm1::tabStops() const

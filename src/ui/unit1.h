@@ -30,8 +30,11 @@ public:
     // Handlers, bound to the events of the controls.
     void FormCreate(QObject *Sender);
     void Button1Click(QObject *Sender);
+    void ListBox1Click(QObject *Sender);
+    void WebBrowser1NewWindow2(QObject *ASender, bool &Cancel);
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent *event) override;
@@ -45,4 +48,6 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     bool m_placed = false;
+    // The outer size the window was centred with, until the first paint has checked it.
+    QSize m_placedOuterSize;
 };

@@ -65,9 +65,11 @@ void tst_Window::opensCentredWithCaption()
 
     QCOMPARE(name(window), u"Quelvaro1.0.20131109"_s);
     QCOMPARE(clientGeometry(window).size(), ClientSize);
-    const QRect frame = frameGeometry(window);
+    const QSize frame = frameGeometry(window).size();
     const QSize screen = screenSize();
-    QCOMPARE(frame.topLeft(), QPoint(screen.width() / 2 - frame.width() / 2, screen.height() / 2 - frame.height() / 2));
+    // (A window manager that tells its frame late has the window placed again at its first paint.)
+    QTRY_COMPARE(frameGeometry(window).topLeft(),
+                 QPoint(screen.width() / 2 - frame.width() / 2, screen.height() / 2 - frame.height() / 2));
     // No hint of a maximize action for the window manager.
     QVERIFY(!tool(u"xprop"_s, {u"-id"_s, window.id, u"_NET_WM_ALLOWED_ACTIONS"_s}).contains(u"MAXIMIZE"));
 }

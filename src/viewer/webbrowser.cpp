@@ -1,0 +1,162 @@
+#include "webbrowser.h"
+
+#include "recipepage.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QTimer>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+namespace viewer {
+namespace {
+
+// A page that dies again and again is given up after this many fresh starts in a row.
+constexpr int MaxRecoveries = 3;
+
+// The view's own context menu, without the commands that could only open a window or save a file,
+// both of which the view refuses.
+class RecipeView : public QWebEngineView
+{
+public:
+    using QWebEngineView::QWebEngineView;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        QMenu *menu = createStandardContextMenu();
+        for (const QWebEnginePage::WebAction refused :
+             {QWebEnginePage::OpenLinkInNewWindow, QWebEnginePage::OpenLinkInNewTab,
+              QWebEnginePage::OpenLinkInNewBackgroundTab, QWebEnginePage::ViewSource, QWebEnginePage::SavePage,
+              QWebEnginePage::DownloadLinkToDisk, QWebEnginePage::DownloadImageToDisk,
+              QWebEnginePage::DownloadMediaToDisk, QWebEnginePage::InspectElement})
+            menu->removeAction(page()->action(refused));
+        // Separators left at the ends or side by side say nothing.
+        QAction *previous = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator() && (!previous || previous->isSeparator()))
+                menu->removeAction(action);
+            else
+                previous = action;
+        }
+        if (previous && previous->isSeparator())
+            menu->removeAction(previous);
+
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (menu->actions().isEmpty())
+            menu->close();
+        else
+            menu->popup(event->globalPos());
+    }
+};
+
+// A page's scripts may not read local files: no file address is fetched by script. A page's own
+// images, style sheets, fonts and frames still load.
+class LocalFileGuard : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        if (info.requestUrl().isLocalFile() && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr)
+            info.block(true);
+    }
+};
+
+} // namespace
+
+WebBrowser::WebBrowser(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+WebBrowser::~WebBrowser()
+{
+    // The view, and the page with it, go before their profile.
+    delete m_view;
+}
+
+void WebBrowser::setSilent(bool silent)
+{
+    m_silent = silent;
+    if (m_page)
+        m_page->setSilent(silent);
+}
+
+void WebBrowser::Navigate(const QString &path)
+{
+    m_url = QUrl::fromLocalFile(path);
+    startEngine();
+    m_view->load(m_url);
+}
+
+void WebBrowser::startEngine()
+{
+    if (m_view)
+        return;
+
+    // A profile of its own that keeps everything in memory: the program writes nothing, no cache, no
+    // cookies, and never starts a download.
+    m_profile = new QWebEngineProfile(this);
+    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    m_profile->setUrlRequestInterceptor(new LocalFileGuard(m_profile));
+    connect(m_profile, &QWebEngineProfile::downloadRequested, this,
+            [](QWebEngineDownloadRequest *download) { download->cancel(); });
+
+    m_view = new RecipeView(this);
+    m_page = new RecipePage(m_profile, m_view);
+    m_page->setSilent(m_silent);
+    m_page->setBackgroundColor(palette().color(QPalette::Window));
+    m_view->setPage(m_page);
+    m_view->setGeometry(rect());
+
+    connect(m_page, &RecipePage::newWindowRequested, this, [this](bool &cancel) { emit NewWindow2(this, cancel); });
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok)
+            m_recoveries = 0;
+        emit loadFinished(m_page->url(), ok);
+    });
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (status != QWebEnginePage::NormalTerminationStatus && m_recoveries < MaxRecoveries) {
+                    ++m_recoveries;
+                    // Back to the address the view was showing, but not from inside the engine's own
+                    // notification.
+                    QTimer::singleShot(0, this, [this, showing = m_page->url()] { recoverFromCrash(showing); });
+                }
+            });
+
+    setFocusProxy(m_view);
+    m_view->show();
+    emit engineStarted();
+}
+
+void WebBrowser::recoverFromCrash(const QUrl &showing)
+{
+    if (!showing.isEmpty())
+        m_view->load(showing);
+}
+
+void WebBrowser::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), palette().color(QPalette::Window));
+    if (!m_view && !m_startScheduled) {
+        // After this paint has reached the screen.
+        m_startScheduled = true;
+        QTimer::singleShot(0, this, &WebBrowser::startEngine);
+    }
+}
+
+void WebBrowser::resizeEvent(QResizeEvent *)
+{
+    if (m_view)
+        m_view->setGeometry(rect());
+}
+
+} // namespace viewer

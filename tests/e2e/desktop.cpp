@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
@@ -117,6 +118,38 @@ QString keepScreenshot(const QImage &image, const QString &name)
 QString programPath()
 {
     return QString::fromUtf8(QUELVARO_PROGRAM);
+}
+
+ProgramCopy::ProgramCopy(const QString &folderName)
+{
+    const QString folder = m_root.filePath(folderName);
+    if (!m_root.isValid() || !QDir().mkpath(folder + u"/txt"))
+        return;
+    const QString executable = folder + u"/quelvaro";
+    if (QFile::copy(programPath(), executable))
+        m_executable = executable;
+}
+
+QString ProgramCopy::pagesFolder() const
+{
+    return QFileInfo(m_executable).dir().filePath(u"txt"_s);
+}
+
+QColor ProgramCopy::colourOf(int pageNumber)
+{
+    return QColor(pageNumber, 77, 150);
+}
+
+void ProgramCopy::writeColourPages()
+{
+    for (int page = 1; page <= 200; ++page) {
+        QFile file(pagesFolder() + u"/medic_wine" + QString::number(page) + u".html");
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(u"<!DOCTYPE html><title>%1</title><body style=\"margin:0;background:%2\"></body>"_s.arg(page)
+                       .arg(colourOf(page).name())
+                       .toUtf8());
+    }
 }
 
 Program::Program(QStringList extraEnvironment)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <chrono>
@@ -69,5 +71,23 @@ private:
 };
 
 QString programPath();
+
+// A copy of the program in a folder of its own, with a page folder of the test's making beside it.
+class ProgramCopy
+{
+public:
+    // `folderName` may hold any characters a folder name can.
+    explicit ProgramCopy(const QString &folderName = QStringLiteral("quelvaro"));
+    bool isValid() const { return !m_executable.isEmpty(); }
+    QString executable() const { return m_executable; }
+    QString pagesFolder() const;
+    // Page N is a plain page of one colour, which tells from the screen which page is shown.
+    void writeColourPages();
+    static QColor colourOf(int pageNumber);
+
+private:
+    QTemporaryDir m_root;
+    QString m_executable;
+};
 
 } // namespace desktop

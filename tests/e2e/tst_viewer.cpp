@@ -1,0 +1,161 @@
+// Selecting a title in the real program shows its page: real clicks and typed keys under X.
+#include "desktop.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace desktop;
+
+namespace {
+
+// Where the page view's content shows, relative to the client area.
+constexpr QPoint InView(199 + 320, 37 + 200);
+
+// The list's row for a position, when the list is scrolled to its top.
+QPoint titleRow(const QRect &client, int position)
+{
+    return client.topLeft() + QPoint(60, 37 + 19 * position + 9);
+}
+
+} // namespace
+
+class tst_Viewer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void clickShowsPage();
+    void downKeyShowsNextPage();
+    void heldDownKeyEndsOnLastPageAsked();
+    void typedCharactersFindTitles();
+    void latinLetterChangesNothing();
+    void builtPageNextToItsTitle();
+
+private:
+    // Which colour page the view shows, waiting for it to become `expected`; 0 when none.
+    int shownPage(int expected);
+
+    std::unique_ptr<ProgramCopy> m_copy;
+    std::unique_ptr<Program> m_program;
+    Window m_window;
+    QRect m_client;
+};
+
+void tst_Viewer::initTestCase()
+{
+    QVERIFY(!qEnvironmentVariableIsEmpty("DISPLAY"));
+}
+
+void tst_Viewer::init()
+{
+    // An awkward folder name on the way: the pages must be found all the same.
+    m_copy = std::make_unique<ProgramCopy>(u"药酒 a#b%c?d"_s);
+    QVERIFY(m_copy->isValid());
+    m_copy->writeColourPages();
+    m_program = std::make_unique<Program>();
+    QVERIFY(m_program->start(m_copy->executable()));
+    m_window = m_program->waitForWindow();
+    QVERIFY(!m_window.isNull());
+    activate(m_window);
+    m_client = clientGeometry(m_window);
+}
+
+void tst_Viewer::cleanup()
+{
+    m_program.reset();
+    m_copy.reset();
+}
+
+int tst_Viewer::shownPage(int expected)
+{
+    int shown = 0;
+    [[maybe_unused]] const bool reached = QTest::qWaitFor(
+        [&] {
+            const QColor colour = screenshot().pixelColor(m_client.topLeft() + InView);
+            shown = colour.green() == 77 && colour.blue() == 150 ? colour.red() : 0;
+            return shown == expected;
+        },
+        10000);
+    return shown;
+}
+
+void tst_Viewer::clickShowsPage()
+{
+    click(titleRow(m_client, 11));
+    QCOMPARE(shownPage(12), 12);
+    click(titleRow(m_client, 0));
+    QCOMPARE(shownPage(1), 1);
+}
+
+void tst_Viewer::downKeyShowsNextPage()
+{
+    click(titleRow(m_client, 10));
+    QCOMPARE(shownPage(11), 11);
+    key(u"Down"_s);
+    QCOMPARE(shownPage(12), 12);
+}
+
+void tst_Viewer::heldDownKeyEndsOnLastPageAsked()
+{
+    click(titleRow(m_client, 0));
+    QCOMPARE(shownPage(1), 1);
+    tool(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"15"_s, u"--repeat"_s, u"60"_s, u"Down"_s});
+    QCOMPARE(shownPage(61), 61);
+}
+
+void tst_Viewer::typedCharactersFindTitles()
+{
+    click(titleRow(m_client, 2));
+    QCOMPARE(shownPage(3), 3);
+    QTest::qWait(600);
+    type(u"白"_s);
+    QCOMPARE(shownPage(18), 18);
+    QTest::qWait(600);
+    type(u"白术"_s);
+    QCOMPARE(shownPage(28), 28);
+    QTest::qWait(600);
+    key(u"BackSpace"_s);
+    QCOMPARE(shownPage(1), 1);
+}
+
+void tst_Viewer::latinLetterChangesNothing()
+{
+    click(titleRow(m_client, 4));
+    QCOMPARE(shownPage(5), 5);
+    QTest::qWait(600);
+    type(u"b"_s);
+    QTest::qWait(800);
+    QCOMPARE(shownPage(5), 5);
+}
+
+void tst_Viewer::builtPageNextToItsTitle()
+{
+    // The program as built, with its own pages.
+    Program program;
+    QVERIFY(program.start());
+    const Window window = program.waitForWindow();
+    QVERIFY(!window.isNull());
+    activate(window);
+    const QRect client = clientGeometry(window);
+    click(titleRow(client, 11));
+    // The page's heading is in the highlight colour.
+    QImage shot;
+    const auto headingShown = [&] {
+        shot = screenshot();
+        for (int x = 199 + 10; x < 199 + 300; ++x) {
+            for (int y = 37 + 10; y < 37 + 60; ++y) {
+                if (shot.pixelColor(client.topLeft() + QPoint(x, y)) == QColor(176, 0, 0))
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(QTest::qWaitFor(headingShown, 10000));
+    keepScreenshot(shot.copy(frameGeometry(window)), u"page-12"_s);
+}
+
+QTEST_GUILESS_MAIN(tst_Viewer)
+#include "tst_viewer.moc"

@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is missing first.
-.PHONY: run test build setup setup-test configure format clean
+.PHONY: run test bench build setup setup-test configure format clean
 
 run: build
 	scripts/run.sh
@@ -7,6 +7,11 @@ run: build
 test: setup-test configure
 	cmake --build --preset default
 	scripts/run-tests.sh
+
+# Prints the program's speed and memory against the toolkit's floor (several minutes; not part of test).
+bench: setup-test configure
+	cmake --build --preset default
+	QUELVARO_FORCE_XVFB=1 scripts/with-display.sh build/bench/quelvaro_bench
 
 build: setup configure
 	cmake --build --preset default

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-webengine-dev libgl-dev
+    qt6-base-dev qt6-webengine-dev libgl-dev libxcb1-dev libxcb-xtest0-dev
     # run: the window font's stand-in (a CJK face of the same text height) and the link opener
     fonts-noto-cjk xdg-utils
 )

@@ -29,6 +29,23 @@ bool carriesCharacter(const QKeyEvent *event)
     return !text.isEmpty() && text != u"\t" && text != u"\x7f";
 }
 
+bool isNavigationKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 ListBox::ListBox(QWidget *parent)
@@ -125,6 +142,9 @@ void ListBox::keyPressEvent(QKeyEvent *event)
     }
     const int before = ItemIndex();
     QListWidget::keyPressEvent(event);
+    // A navigation key that lands on the item it started from (Home on the first) still selects it.
+    if (isNavigationKey(event->key()) && currentRow() >= 0 && ItemIndex() != currentRow())
+        setCurrentRow(currentRow(), QItemSelectionModel::ClearAndSelect);
     if (ItemIndex() != before)
         emit OnClick();
 }

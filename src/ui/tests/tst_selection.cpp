@@ -28,6 +28,7 @@ private slots:
     void clickOnSelectedTitleShowsItAgain();
     void navigationKeys_data();
     void navigationKeys();
+    void homeSelectsTheFirstTitleFromNoSelection();
     void heldDownKeyEndsOnLastPage();
     void programChangesRaiseNothing();
     void doubleClickRaisesOnce();
@@ -145,6 +146,23 @@ void tst_Selection::navigationKeys()
     QVERIFY(selected > from || to >= 0);
     QCOMPARE(m_list->ItemIndex(), selected);
     QVERIFY(shows(selected + 1));
+}
+
+void tst_Selection::homeSelectsTheFirstTitleFromNoSelection()
+{
+    // A fresh window: the list has the focus on its first line, and nothing is selected.
+    TForm1 *const form = Form1;
+    TForm1 fresh;
+    Form1 = form;
+    auto *list = fresh.findChild<ListBox *>(u"ListBox1"_s);
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowActive(&fresh));
+    list->setFocus(Qt::TabFocusReason);
+    QCOMPARE(list->ItemIndex(), -1);
+    QSignalSpy clicks(list, &ListBox::OnClick);
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(list->ItemIndex(), 0);
+    QCOMPARE(clicks.size(), 1);
 }
 
 void tst_Selection::heldDownKeyEndsOnLastPage()

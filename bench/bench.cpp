@@ -1,0 +1,373 @@
+// Measures the program against the toolkit's own floor, on the X display it is given, and prints
+// the figures: start to first paint, a selection to its page on screen, and memory.
+//
+// Everything is measured as a person meets it: from outside, by real input through the X test
+// extension and by what appears on the screen. Each page of the test's page folder is one colour,
+// so the colour at the screen's centre (inside the page view of a centred window) tells which page
+// is shown.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <vector>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono;
+
+namespace {
+
+constexpr unsigned XK_Tab = 0xff09, XK_Home = 0xff50, XK_Up = 0xff52, XK_Down = 0xff54;
+// A held-down key repeats about this often.
+constexpr milliseconds HeldKeyPace(25);
+
+struct Rgb
+{
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb &) const = default;
+};
+
+Rgb colourOf(int page)
+{
+    return {page, 77, 150};
+}
+
+std::optional<int> pageOf(Rgb colour)
+{
+    if (colour.g == 77 && colour.b == 150 && colour.r >= 1 && colour.r <= 200)
+        return colour.r;
+    return std::nullopt;
+}
+
+// The X display: one pixel at a time, and keys through the test extension.
+class Display
+{
+public:
+    Display()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(m_connection)) {
+            std::fputs("bench: no X display\n", stderr);
+            std::exit(1);
+        }
+        m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    }
+    ~Display() { xcb_disconnect(m_connection); }
+
+    int width() const { return m_screen->width_in_pixels; }
+    int height() const { return m_screen->height_in_pixels; }
+
+    Rgb pixel(int x, int y) const
+    {
+        const auto cookie =
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_screen->root, int16_t(x), int16_t(y), 1, 1, ~0u);
+        xcb_get_image_reply_t *reply = xcb_get_image_reply(m_connection, cookie, nullptr);
+        Rgb rgb;
+        if (reply && xcb_get_image_data_length(reply) >= 3) {
+            const uint8_t *data = xcb_get_image_data(reply);
+            rgb = {data[2], data[1], data[0]};
+        }
+        std::free(reply);
+        return rgb;
+    }
+    Rgb centre() const { return pixel(width() / 2, height() / 2); }
+
+    void key(unsigned keysym)
+    {
+        const xcb_keycode_t code = keycode(keysym);
+        xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_aux_sync();
+    }
+
+private:
+    void xcb_aux_sync()
+    {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    xcb_keycode_t keycode(unsigned keysym)
+    {
+        const xcb_setup_t *setup = xcb_get_setup(m_connection);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        const auto cookie = xcb_get_keyboard_mapping(m_connection, setup->min_keycode, uint8_t(count));
+        xcb_get_keyboard_mapping_reply_t *reply = xcb_get_keyboard_mapping_reply(m_connection, cookie, nullptr);
+        xcb_keycode_t found = 0;
+        if (reply) {
+            const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(reply);
+            for (int i = 0; i < count * reply->keysyms_per_keycode && !found; ++i) {
+                if (syms[i] == keysym)
+                    found = xcb_keycode_t(setup->min_keycode + i / reply->keysyms_per_keycode);
+            }
+        }
+        std::free(reply);
+        return found;
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_screen_t *m_screen;
+};
+
+// Proportional set size of a process and all its descendants, in kilobytes.
+long treePss(qint64 root)
+{
+    QList<qint64> tree = {root};
+    for (qsizetype i = 0; i < tree.size(); ++i) {
+        for (const QString &entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+            bool isPid = false;
+            const qint64 pid = entry.toLongLong(&isPid);
+            if (!isPid)
+                continue;
+            QFile stat(u"/proc/"_s + entry + u"/stat");
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = stat.readAll();
+            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields.at(1).toLongLong() == tree.at(i))
+                tree.append(pid);
+        }
+    }
+    long total = 0;
+    for (const qint64 pid : tree) {
+        QFile rollup(u"/proc/%1/smaps_rollup"_s.arg(pid));
+        if (!rollup.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : rollup.readAll().split('\n')) {
+            if (line.startsWith("Pss:"))
+                total += line.mid(4).trimmed().split(' ').first().toLong();
+        }
+    }
+    return total;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+bool waitFor(const std::function<bool()> &done, milliseconds timeout)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeout.count()) {
+        if (done())
+            return true;
+        QThread::usleep(500);
+    }
+    return done();
+}
+
+class Run
+{
+public:
+    Run(const QString &program, const QStringList &arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
+        environment.insert(u"QT_LOGGING_RULES"_s, u"*=false"_s);
+        m_process.setProcessEnvironment(environment);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_clock.start();
+        m_process.start(program, arguments);
+        m_process.waitForStarted();
+    }
+    ~Run()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    double elapsedMs() const { return m_clock.nsecsElapsed() / 1e6; }
+    qint64 pid() const { return m_process.processId(); }
+
+private:
+    QProcess m_process;
+    QElapsedTimer m_clock;
+};
+
+struct Programs
+{
+    QString quelvaro; // a copy of the program beside the colour pages
+    QString widgets;  // bare window with the list
+    QString webview;  // bare web view
+    QString pages;
+};
+
+struct Figures
+{
+    std::vector<double> start, selection, firstPagePss, heldPss;
+    int lastPageMisses = 0;
+};
+
+void waitForEmptyScreen(const Display &display)
+{
+    waitFor([&] { return display.centre() == Rgb(); }, 5s);
+}
+
+double measureStart(Display &display, const QString &program, const QStringList &arguments)
+{
+    waitForEmptyScreen(display);
+    Run run(program, arguments);
+    if (!waitFor([&] { return !(display.centre() == Rgb()); }, 30s))
+        return -1;
+    return run.elapsedMs();
+}
+
+// Selections as the list's keys make them, page by page; returns the page it should end on.
+void measureSelections(Display &display, Run &run, bool quelvaro, int selections, int held, Figures &figures)
+{
+    // The window manager gives the new window the keyboard a moment after it is first painted.
+    waitFor([&] { return !(display.centre() == Rgb()); }, 30s);
+    QThread::msleep(500);
+    if (quelvaro) {
+        // The focus starts on the Exit button; the list is the third stop, and Home selects title 1.
+        for (int i = 0; i < 3; ++i)
+            display.key(XK_Tab);
+        display.key(XK_Home);
+    }
+    if (!waitFor([&] { return pageOf(display.centre()) == 1; }, 30s)) {
+        std::fputs("bench: the first page did not show\n", stderr);
+        return;
+    }
+    QThread::sleep(1);
+    figures.firstPagePss.push_back(treePss(run.pid()) / 1024.0);
+
+    int page = 1;
+    for (int i = 0; i < selections; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        display.key(XK_Down);
+        ++page;
+        if (waitFor([&] { return pageOf(display.centre()) == page; }, 10s))
+            figures.selection.push_back(clock.nsecsElapsed() / 1e6);
+    }
+
+    int direction = 1;
+    for (int i = 0; i < held; ++i) {
+        if (page + direction < 1 || page + direction > 200)
+            direction = -direction;
+        display.key(direction > 0 ? XK_Down : XK_Up);
+        page += direction;
+        QThread::msleep(HeldKeyPace.count());
+    }
+    if (!waitFor([&] { return pageOf(display.centre()) == page; }, 10s))
+        ++figures.lastPageMisses;
+    QThread::sleep(1);
+    figures.heldPss.push_back(treePss(run.pid()) / 1024.0);
+}
+
+void writeColourPages(const QString &folder)
+{
+    QDir().mkpath(folder);
+    for (int page = 1; page <= 200; ++page) {
+        QFile file(folder + u"/medic_wine%1.html"_s.arg(page));
+        file.open(QIODevice::WriteOnly);
+        const Rgb c = colourOf(page);
+        file.write(u"<!DOCTYPE html><body style=\"margin:0;background:rgb(%1,%2,%3)\"></body>"_s.arg(c.r)
+                       .arg(c.g)
+                       .arg(c.b)
+                       .toUtf8());
+    }
+}
+
+QString cpuModel()
+{
+    QFile cpu(u"/proc/cpuinfo"_s);
+    if (cpu.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : cpu.readAll().split('\n')) {
+            if (line.startsWith("model name"))
+                return QString::fromUtf8(line.mid(line.indexOf(':') + 1).trimmed());
+        }
+    }
+    return u"unknown CPU"_s;
+}
+
+void report(const char *what, double value, const char *against, double base, const char *unit, const char *goal)
+{
+    std::printf("%-34s %8.1f %-3s %-16s %8.1f %-3s ratio %5.2f  goal %s\n", what, value, unit, against, base, unit,
+                base > 0 ? value / base : 0.0, goal);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList args = application.arguments();
+    const auto option = [&](const QString &name, int fallback) {
+        const qsizetype at = args.indexOf(name);
+        return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
+    };
+    const int startRuns = option(u"--start-runs"_s, 7);
+    const int selectionRuns = option(u"--selection-runs"_s, 3);
+    const int selections = option(u"--selections"_s, 50);
+    const int held = option(u"--held"_s, 2000);
+
+    QTemporaryDir root;
+    const QString folder = root.filePath(u"quelvaro"_s);
+    Programs programs;
+    programs.pages = folder + u"/txt";
+    programs.quelvaro = folder + u"/quelvaro";
+    programs.widgets = QString::fromUtf8(QUELVARO_BASELINE_WIDGETS);
+    programs.webview = QString::fromUtf8(QUELVARO_BASELINE_WEBVIEW);
+    writeColourPages(programs.pages);
+    if (!QFile::copy(QString::fromUtf8(QUELVARO_PROGRAM), programs.quelvaro)) {
+        std::fputs("bench: cannot copy the program\n", stderr);
+        return 1;
+    }
+
+    Display display;
+    Figures real, floor;
+    std::printf("Quelvaro benchmark on %s, %d cores, %s, display %dx%d\n", qPrintable(cpuModel()),
+                QThread::idealThreadCount(), qPrintable(QSysInfo::prettyProductName()), display.width(),
+                display.height());
+    std::printf("Runs alternate between the program and its floor: %d starts each, %d selection runs each\n\n",
+                startRuns, selectionRuns);
+    std::fflush(stdout);
+
+    for (int i = 0; i < startRuns; ++i) {
+        real.start.push_back(measureStart(display, programs.quelvaro, {}));
+        floor.start.push_back(measureStart(display, programs.widgets, {}));
+    }
+    for (int i = 0; i < selectionRuns; ++i) {
+        for (const bool quelvaro : {true, false}) {
+            waitForEmptyScreen(display);
+            Run run(quelvaro ? programs.quelvaro : programs.webview,
+                    quelvaro ? QStringList() : QStringList{programs.pages});
+            measureSelections(display, run, quelvaro, selections, held, quelvaro ? real : floor);
+        }
+    }
+
+    report("start to first paint", median(real.start), "bare window", median(floor.start), "ms", "<= 1.5");
+    report("selection to page shown", median(real.selection), "bare view", median(floor.selection), "ms", "<= 1.2");
+    report("memory after the first page", median(real.firstPagePss), "bare view", median(floor.firstPagePss), "MB",
+           "<= 1.1");
+    report("memory after held-key selections", median(real.heldPss), "own first page", median(real.firstPagePss), "MB",
+           "<= 1.15");
+    report("  the bare view, the same way", median(floor.heldPss), "its first page", median(floor.firstPagePss), "MB",
+           "-");
+    std::printf("selections per run: %d timed, %d at a held key's pace (%lld ms); last page shown: %s\n", selections,
+                held, static_cast<long long>(HeldKeyPace.count()), real.lastPageMisses == 0 ? "always" : "NOT always");
+    return 0;
+}

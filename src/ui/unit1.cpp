@@ -4,7 +4,9 @@
 #include "catalogue/pagepath.h"
 #include "catalogue/recipecatalogue.h"
 #include "formgeometry.h"
+#include "links/siteaddress.h"
 #include "platform/executable.h"
+#include "platform/opener.h"
 #include "ui_unit1.h"
 
 #include <QCloseEvent>
@@ -30,6 +32,7 @@ TForm1::TForm1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , ui(std::make_unique<Ui::TForm1>())
+    , m_openAddress(platform::OpenAddress)
 {
     Form1 = this;
     ui->setupUi(this);
@@ -50,7 +53,7 @@ void TForm1::applyWindowSettings()
     setFont(font);
     ui->Label1->setFont(font);
 
-    ui->Label2->setText(SiteName % u' ' % QUrl(QString::fromUtf8(QUELVARO_SITE_BASE_URL)).host());
+    ui->Label2->setText(SiteName % u' ' % QUrl(links::SiteBaseUrl()).host());
 
     // The status bar keeps the system's status-bar font and colour, not the window's.
     ui->StatusBar1->setFont(QApplication::font("QStatusBar"));
@@ -91,6 +94,9 @@ void TForm1::bindHandlers()
 {
     connect(ui->Button1, &QPushButton::clicked, this,
             [this] { app::CallHandler([this] { Button1Click(ui->Button1); }); });
+    connect(ui->Button2, &QPushButton::clicked, this,
+            [this] { app::CallHandler([this] { Button2Click(ui->Button2); }); });
+    connect(ui->Label1, &Label::OnClick, this, [this] { app::CallHandler([this] { Label1Click(ui->Label1); }); });
     connect(ui->ListBox1, &ListBox::OnClick, this,
             [this] { app::CallHandler([this] { ListBox1Click(ui->ListBox1); }); });
     // Direct: the answer has to be in place when the view asks.
@@ -117,6 +123,18 @@ void TForm1::ListBox1Click(QObject *)
     const int pageNumber = catalogue::RecipePageNumber(ui->ListBox1->ItemIndex());
     const QString path = catalogue::RecipePagePath(directory, pageNumber);
     ui->WebBrowser1->Navigate(path);
+}
+
+void TForm1::Button2Click(QObject *)
+{
+    const QString version = ui->Edit_SoftVer->text();
+    m_openAddress(links::UpdatePageUrl(ProductCode, version), this);
+}
+
+void TForm1::Label1Click(QObject *)
+{
+    const QString version = ui->Edit_SoftVer->text();
+    m_openAddress(links::PromoLinkUrl(ProductCode, version), this);
 }
 
 void TForm1::WebBrowser1NewWindow2(QObject *, bool &Cancel)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -27,10 +28,17 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
+    // Where the site links hand their addresses: the desktop's default browser, or whatever a test
+    // puts in its place.
+    using AddressOpener = std::function<void(const QString &address, QWidget *owner)>;
+    void setAddressOpener(AddressOpener opener) { m_openAddress = std::move(opener); }
+
     // Handlers, bound to the events of the controls.
     void FormCreate(QObject *Sender);
     void Button1Click(QObject *Sender);
     void ListBox1Click(QObject *Sender);
+    void Button2Click(QObject *Sender);
+    void Label1Click(QObject *Sender);
     void WebBrowser1NewWindow2(QObject *ASender, bool &Cancel);
 
 protected:
@@ -47,6 +55,7 @@ private:
     QList<QWidget *> tabStops() const;
 
     std::unique_ptr<Ui::TForm1> ui;
+    AddressOpener m_openAddress;
     bool m_placed = false;
     // The outer size the window was centred with, until the first paint has checked it.
     QSize m_placedOuterSize;

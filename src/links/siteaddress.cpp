@@ -1,0 +1,25 @@
+#include "siteaddress.h"
+
+namespace links {
+
+QString SiteBaseUrl()
+{
+    return QStringLiteral(QUELVARO_SITE_BASE_URL);
+}
+
+QString ComposeSiteAddress(QStringView root, QStringView tail, QStringView productCode, QStringView version)
+{
+    return root % tail % productCode % version;
+}
+
+QString UpdatePageUrl(QStringView productCode, QStringView version)
+{
+    return ComposeSiteAddress(SiteBaseUrl(), UpdatePageTail, productCode, version);
+}
+
+QString PromoLinkUrl(QStringView productCode, QStringView version)
+{
+    return ComposeSiteAddress(SiteBaseUrl(), PromoLinkTail, productCode, version);
+}
+
+} // namespace links

@@ -1,0 +1,144 @@
+// The update button and the promotional link hand the site's addresses to the opener.
+#include "app/application.h"
+#include "links/siteaddress.h"
+#include "platform/fonts.h"
+#include "ui/label.h"
+#include "ui/unit1.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class tst_SiteLinks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void clicksHandOverTheAddress_data();
+    void clicksHandOverTheAddress();
+    void focusedButtonPressedFromTheKeyboard_data();
+    void focusedButtonPressedFromTheKeyboard();
+    void versionIsReadAtEachClick_data();
+    void versionIsReadAtEachClick();
+    void labelIsForTheMouseOnly();
+
+private:
+    struct HandOver
+    {
+        QString address;
+        QWidget *owner;
+    };
+    QList<HandOver> m_handedOver;
+    QPushButton *m_button = nullptr;
+    Label *m_label = nullptr;
+    QLineEdit *m_version = nullptr;
+};
+
+void tst_SiteLinks::initTestCase()
+{
+    platform::InstallFontSubstitutes();
+    app::Application::instance()->CreateForm(Form1);
+    Form1->setAddressOpener([this](const QString &address, QWidget *owner) { m_handedOver.append({address, owner}); });
+    m_button = Form1->findChild<QPushButton *>(u"Button2"_s);
+    m_label = Form1->findChild<Label *>(u"Label1"_s);
+    m_version = Form1->findChild<QLineEdit *>(u"Edit_SoftVer"_s);
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+}
+
+void tst_SiteLinks::init()
+{
+    m_handedOver.clear();
+    m_version->setText(u"1.0.20131109"_s);
+}
+
+void tst_SiteLinks::clicksHandOverTheAddress_data()
+{
+    QTest::addColumn<bool>("onLabel");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("address");
+    const QString root = links::SiteBaseUrl();
+    QTest::newRow("update button") << false << 1 << root + u"?qq=Ormelvix1.0.20131109"_s;
+    QTest::newRow("promotional link") << true << 1 << root + u"Links/Go.asp?ID=Mg&qq=Ormelvix1.0.20131109"_s;
+    QTest::newRow("two clicks, two hand-overs") << false << 2 << root + u"?qq=Ormelvix1.0.20131109"_s;
+}
+
+void tst_SiteLinks::clicksHandOverTheAddress()
+{
+    QFETCH(bool, onLabel);
+    QFETCH(int, clicks);
+    QFETCH(QString, address);
+    for (int i = 0; i < clicks; ++i) {
+        QWidget *target = onLabel ? static_cast<QWidget *>(m_label) : m_button;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    }
+    QCOMPARE(m_handedOver.size(), clicks);
+    for (const HandOver &handOver : std::as_const(m_handedOver)) {
+        QCOMPARE(handOver.address, address);
+        QCOMPARE(handOver.owner, Form1);
+    }
+}
+
+void tst_SiteLinks::focusedButtonPressedFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+void tst_SiteLinks::focusedButtonPressedFromTheKeyboard()
+{
+    QFETCH(int, key);
+    m_button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_button, Qt::Key(key));
+    QCOMPARE(m_handedOver.size(), 1);
+    QCOMPARE(m_handedOver.first().address, links::SiteBaseUrl() + u"?qq=Ormelvix1.0.20131109"_s);
+}
+
+void tst_SiteLinks::versionIsReadAtEachClick_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("a new version") << u"2.0"_s << u"?qq=Ormelvix2.0"_s;
+    QTest::newRow("empty: the code alone") << QString() << u"?qq=Ormelvix"_s;
+    QTest::newRow("space, & and # unchanged") << u"2 b&c#d"_s << u"?qq=Ormelvix2 b&c#d"_s;
+}
+
+void tst_SiteLinks::versionIsReadAtEachClick()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, query);
+    m_version->setText(version);
+    QTest::mouseClick(m_button, Qt::LeftButton);
+    QCOMPARE(m_handedOver.size(), 1);
+    QCOMPARE(m_handedOver.first().address, links::SiteBaseUrl() + query);
+}
+
+void tst_SiteLinks::labelIsForTheMouseOnly()
+{
+    QCOMPARE(m_label->focusPolicy(), Qt::NoFocus);
+    m_button->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(m_label, Qt::LeftButton, {}, m_label->rect().center());
+    QCOMPARE(QApplication::focusWidget(), m_button);
+    // Pressed on the label, let go beside it: no click.
+    QTest::mousePress(m_label, Qt::LeftButton, {}, m_label->rect().center());
+    QTest::mouseRelease(m_label, Qt::LeftButton, {}, m_label->rect().bottomRight() + QPoint(20, 20));
+    // And another button is no click either.
+    QTest::mouseClick(m_label, Qt::RightButton, {}, m_label->rect().center());
+    QCOMPARE(m_handedOver.size(), 1);
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    app::Application application(argc, argv);
+    application.setTitle(ProductTitle);
+    tst_SiteLinks test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_sitelinks.moc"

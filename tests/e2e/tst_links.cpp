@@ -1,0 +1,132 @@
+// The site links of the real program reach the desktop's default browser, address unchanged.
+#include "desktop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace desktop;
+
+namespace {
+
+const QString Root = QString::fromUtf8(QUELVARO_SITE_BASE_URL);
+
+// A default browser of the test's own, registered for http in a private XDG data and config home:
+// it writes down every address it is handed.
+class FakeBrowser
+{
+public:
+    FakeBrowser()
+    {
+        const QString recorder = m_home.filePath(u"fake-browser"_s);
+        write(recorder, u"#!/bin/sh\nprintf '%s\\n' \"$@\" >> '"_s + log() + u"'\n"_s);
+        QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(m_home.filePath(u"data/applications"_s));
+        QDir().mkpath(m_home.filePath(u"config"_s));
+        write(desktopFile(), u"[Desktop Entry]\nType=Application\nName=Fake browser\nExec="_s + recorder
+                                 + u" %u\nMimeType=x-scheme-handler/http;\n"_s);
+        write(m_home.filePath(u"config/mimeapps.list"_s),
+              u"[Default Applications]\nx-scheme-handler/http=fake-browser.desktop\n"_s);
+    }
+
+    QStringList environment() const
+    {
+        return {u"XDG_DATA_HOME="_s + m_home.filePath(u"data"_s), u"XDG_CONFIG_HOME="_s + m_home.filePath(u"config"_s),
+                // The generic way of finding a handler, whatever desktop the tests run in.
+                u"XDG_CURRENT_DESKTOP"_s, u"DESKTOP_SESSION"_s, u"KDE_FULL_SESSION"_s, u"GNOME_DESKTOP_SESSION_ID"_s,
+                u"BROWSER"_s};
+    }
+
+    QStringList opened() const
+    {
+        QFile file(log());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                              : QStringList();
+    }
+
+    void unregister()
+    {
+        QFile::remove(desktopFile());
+        QFile::remove(m_home.filePath(u"config/mimeapps.list"_s));
+    }
+
+private:
+    static void write(const QString &path, const QString &text)
+    {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text.toUtf8());
+    }
+    QString log() const { return m_home.filePath(u"opened.txt"_s); }
+    QString desktopFile() const { return m_home.filePath(u"data/applications/fake-browser.desktop"_s); }
+
+    QTemporaryDir m_home;
+};
+
+int visibleWindows(const Program &program)
+{
+    return int(tool(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                   QString::number(program.pid()), u"--name"_s, u"."_s})
+                   .split(u'\n', Qt::SkipEmptyParts)
+                   .size());
+}
+
+} // namespace
+
+class tst_Links : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clicksReachTheDefaultBrowser();
+    void noBrowserMeansNothingVisible();
+};
+
+void tst_Links::clicksReachTheDefaultBrowser()
+{
+    FakeBrowser browser;
+    Program program(browser.environment());
+    QVERIFY(program.start());
+    const Window window = program.waitForWindow();
+    QVERIFY(!window.isNull());
+    activate(window);
+    const QRect client = clientGeometry(window);
+
+    click(client.topLeft() + QPoint(673 + 37, 469 + 12)); // the update button
+    QTRY_COMPARE_WITH_TIMEOUT(browser.opened(), QStringList{Root + u"?qq=Ormelvix1.0.20131109"_s}, 10000);
+    click(client.topLeft() + QPoint(45 + 40, 469 + 9)); // the promotional link
+    QTRY_COMPARE_WITH_TIMEOUT(browser.opened().size(), 2, 10000);
+    QCOMPARE(browser.opened().last(), Root + u"Links/Go.asp?ID=Mg&qq=Ormelvix1.0.20131109"_s);
+    // Space on the update button, which has the focus after its click.
+    key(u"space"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(browser.opened().size(), 3, 10000);
+    QCOMPARE(browser.opened().last(), Root + u"?qq=Ormelvix1.0.20131109"_s);
+    QCOMPARE(visibleWindows(program), 1);
+}
+
+void tst_Links::noBrowserMeansNothingVisible()
+{
+    FakeBrowser browser;
+    browser.unregister();
+    Program program(browser.environment() << u"PATH=/usr/bin:/bin"_s);
+    QVERIFY(program.start());
+    const Window window = program.waitForWindow();
+    QVERIFY(!window.isNull());
+    activate(window);
+    const QRect client = clientGeometry(window);
+
+    click(client.topLeft() + QPoint(673 + 37, 469 + 12));
+    click(client.topLeft() + QPoint(45 + 40, 469 + 9));
+    QTest::qWait(2000);
+    QVERIFY(browser.opened().isEmpty());
+    QCOMPARE(visibleWindows(program), 1);
+    QVERIFY(!program.waitForExit(100ms).has_value());
+    // Still answering: Alt+F4 ends it as ever.
+    activate(window);
+    key(u"alt+F4"_s);
+    QCOMPARE(program.waitForExit().value_or(-1), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_Links)
+#include "tst_links.moc"

@@ -7,9 +7,11 @@
 #include "links/siteaddress.h"
 #include "platform/executable.h"
 #include "platform/opener.h"
+#include "skin/skindata.h"
 #include "ui_unit1.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -36,6 +38,11 @@ TForm1::TForm1(QWidget *parent)
 {
     Form1 = this;
     ui->setupUi(this);
+    // The skin, application-wide, as its stored settings say; read while the window is built.
+    QFile skinStream(u":/skin/quelvaro.skin"_s);
+    SkinData1 = new skin::SkinData(this, skinStream.open(QIODevice::ReadOnly) ? skinStream.readAll() : QByteArray(),
+                                   skin::SkinData::Settings());
+    SkinData1->setObjectName(u"SkinData1"_s);
     applyWindowSettings();
     ui->ListBox1->addItems(catalogue::RecipeCatalogue::titles());
     scaleToTextHeight();

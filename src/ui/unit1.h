@@ -9,6 +9,9 @@
 namespace Ui {
 class TForm1;
 }
+namespace skin {
+class SkinData;
+}
 
 // The product's identity.
 inline const QString ProductTitle = QStringLiteral("Quelvaro");
@@ -55,6 +58,7 @@ private:
     QList<QWidget *> tabStops() const;
 
     std::unique_ptr<Ui::TForm1> ui;
+    skin::SkinData *SkinData1 = nullptr;
     AddressOpener m_openAddress;
     bool m_placed = false;
     // The outer size the window was centred with, until the first paint has checked it.

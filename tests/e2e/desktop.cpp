@@ -62,6 +62,13 @@ QMargins frameExtents(const Window &window)
     return {match.captured(1).toInt(), match.captured(3).toInt(), match.captured(2).toInt(), match.captured(4).toInt()};
 }
 
+QRect clientArea(const Window &window)
+{
+    // A window without the manager's frame has the skin's: a 28-pixel caption and 4-pixel borders.
+    const QRect geometry = clientGeometry(window);
+    return frameExtents(window).isNull() ? geometry.adjusted(4, 28, -4, -4) : geometry;
+}
+
 QRect frameGeometry(const Window &window)
 {
     return clientGeometry(window).marginsAdded(frameExtents(window));

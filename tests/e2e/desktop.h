@@ -33,6 +33,8 @@ QString name(const Window &window);
 QRect clientGeometry(const Window &window);
 // The window manager's frame around the client area.
 QMargins frameExtents(const Window &window);
+// The window's client area on the screen: inside the skin's own frame when the window draws one.
+QRect clientArea(const Window &window);
 QRect frameGeometry(const Window &window);
 QSize screenSize();
 

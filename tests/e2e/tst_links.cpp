@@ -91,7 +91,7 @@ void tst_Links::clicksReachTheDefaultBrowser()
     const Window window = program.waitForWindow();
     QVERIFY(!window.isNull());
     activate(window);
-    const QRect client = clientGeometry(window);
+    const QRect client = clientArea(window);
 
     click(client.topLeft() + QPoint(673 + 37, 469 + 12)); // the update button
     QTRY_COMPARE_WITH_TIMEOUT(browser.opened(), QStringList{Root + u"?qq=Ormelvix1.0.20131109"_s}, 10000);
@@ -114,7 +114,7 @@ void tst_Links::noBrowserMeansNothingVisible()
     const Window window = program.waitForWindow();
     QVERIFY(!window.isNull());
     activate(window);
-    const QRect client = clientGeometry(window);
+    const QRect client = clientArea(window);
 
     click(client.topLeft() + QPoint(673 + 37, 469 + 12));
     click(client.topLeft() + QPoint(45 + 40, 469 + 9));

@@ -60,7 +60,7 @@ void tst_Viewer::init()
     m_window = m_program->waitForWindow();
     QVERIFY(!m_window.isNull());
     activate(m_window);
-    m_client = clientGeometry(m_window);
+    m_client = clientArea(m_window);
 }
 
 void tst_Viewer::cleanup()
@@ -139,7 +139,7 @@ void tst_Viewer::builtPageNextToItsTitle()
     const Window window = program.waitForWindow();
     QVERIFY(!window.isNull());
     activate(window);
-    const QRect client = clientGeometry(window);
+    const QRect client = clientArea(window);
     click(titleRow(client, 11));
     // The page's heading is in the highlight colour.
     QImage shot;

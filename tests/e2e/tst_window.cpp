@@ -64,7 +64,7 @@ void tst_Window::opensCentredWithCaption()
     QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
 
     QCOMPARE(name(window), u"Quelvaro1.0.20131109"_s);
-    QCOMPARE(clientGeometry(window).size(), ClientSize);
+    QCOMPARE(clientArea(window).size(), ClientSize);
     const QSize frame = frameGeometry(window).size();
     const QSize screen = screenSize();
     // (A window manager that tells its frame late has the window placed again at its first paint.)
@@ -81,7 +81,7 @@ void tst_Window::listShowsTitlesLineByLine()
     const Window window = program.waitForWindow();
     QVERIFY(!window.isNull());
     QTest::qWait(500);
-    const QRect client = clientGeometry(window);
+    const QRect client = clientArea(window);
     const QRect list(client.left(), client.top() + 37, 193, 426);
 
     const QImage first = screenshot();
@@ -143,7 +143,7 @@ void tst_Window::closePaths()
     if (how == u"wmctrl")
         tool(u"wmctrl"_s, {u"-i"_s, u"-c"_s, window.id});
     else if (how == u"click")
-        click(clientGeometry(window).topLeft() + QPoint(763 + 37, 469 + 12));
+        click(clientArea(window).topLeft() + QPoint(763 + 37, 469 + 12));
     else if (how == u"SIGTERM")
         program.signal(SIGTERM);
     else if (how == u"SIGINT")

@@ -54,6 +54,13 @@ struct Controls
     QPushButton *Button2;
 };
 
+// A control's place in its parent's client area.
+QRect placeOf(const QWidget *control)
+{
+    const QWidget *parent = control->parentWidget();
+    return control->geometry().translated(-parent->contentsRect().topLeft());
+}
+
 int textHeightOf(const QFont &font)
 {
     return QFontMetrics(font).size(Qt::TextSingleLine, u"0"_s).height();
@@ -93,7 +100,12 @@ void tst_Form::initTestCase()
     platform::InstallFontSubstitutes();
     app::Application::instance()->CreateForm(Form1);
     QVERIFY(Form1);
+    // The update button is pressed below; its address goes nowhere.
+    Form1->setAddressOpener([](const QString &, QWidget *) {});
+    // Shown, and so themed: the skin's frame stands round the client area.
+    showForm();
 }
+
 
 void tst_Form::showForm()
 {
@@ -129,7 +141,7 @@ void tst_Form::placesAndSizes()
     QFETCH(QRect, rect);
     QWidget *widget = Form1->findChild<QWidget *>(name);
     QVERIFY(widget);
-    QCOMPARE(widget->geometry(), rect);
+    QCOMPARE(placeOf(widget), rect);
 }
 
 void tst_Form::pageAreaAndLabels()
@@ -150,15 +162,18 @@ void tst_Form::pageAreaAndLabels()
         const QFontMetrics metrics(label->font());
         QCOMPARE(label->size(), QSize(metrics.horizontalAdvance(label->text()), 19));
     }
-    QCOMPARE(ui.Label1->pos(), QPoint(45, 469));
-    QCOMPARE(ui.Label2->pos(), QPoint(312, 144));
+    QCOMPARE(placeOf(ui.Label1).topLeft(), QPoint(45, 469));
+    QCOMPARE(placeOf(ui.Label2).topLeft(), QPoint(312, 144));
 }
 
 void tst_Form::windowIsFixedWithCaption()
 {
-    QCOMPARE(Form1->size(), QSize(846, 519));
-    QCOMPARE(Form1->minimumSize(), QSize(846, 519));
-    QCOMPARE(Form1->maximumSize(), QSize(846, 519));
+    // The client area keeps its design size inside the skin's frame of a 28-pixel caption and 4-pixel
+    // borders; the window cannot be resized.
+    QCOMPARE(Form1->contentsRect(), QRect(4, 28, 846, 519));
+    QCOMPARE(Form1->size(), QSize(854, 551));
+    QCOMPARE(Form1->minimumSize(), QSize(854, 551));
+    QCOMPARE(Form1->maximumSize(), QSize(854, 551));
     const Qt::WindowFlags flags = Form1->windowFlags();
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);

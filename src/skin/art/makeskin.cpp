@@ -1,0 +1,256 @@
+// Draws the images of the Quelvaro skin and packs them with its description into one skin file.
+//
+//   makeskin <skin.ini> <output.skin>
+#include "skin/skinpack.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor Magenta(255, 0, 255);
+
+QByteArray png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QImage canvas(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QPainterPath rounded(const QRectF &rect, qreal radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+// The window frame: caption strip on top, borders around, the two upper corners rounded off with the
+// cut-out colour. The middle stays empty: the window's client area covers it.
+QImage frame()
+{
+    constexpr int Width = 24, Height = 36, Caption = 28, Border = 4, Radius = 4;
+    QImage image = canvas(Width, Height);
+    QPainter p(&image);
+    QLinearGradient gold(0, 0, 0, Caption);
+    gold.setColorAt(0.0, QColor(214, 196, 104));
+    gold.setColorAt(0.45, QColor(178, 156, 58));
+    gold.setColorAt(1.0, QColor(138, 118, 34));
+    p.fillRect(0, 0, Width, Caption, gold);
+    p.fillRect(0, Caption, Border, Height - Caption, QColor(138, 118, 34));
+    p.fillRect(Width - Border, Caption, Border, Height - Caption, QColor(138, 118, 34));
+    p.fillRect(0, Height - Border, Width, Border, QColor(138, 118, 34));
+    // A lighter line along the top and a dark outline round the outside.
+    p.setPen(QColor(232, 220, 150));
+    p.drawLine(Radius, 1, Width - Radius - 1, 1);
+    p.setPen(QColor(92, 78, 20));
+    p.drawLine(0, 0, 0, Height - 1);
+    p.drawLine(Width - 1, 0, Width - 1, Height - 1);
+    p.drawLine(0, Height - 1, Width - 1, Height - 1);
+    p.drawLine(0, 0, Width - 1, 0);
+    p.end();
+    // Round the two upper corners: what lies outside a quarter circle of the radius is cut out.
+    for (int y = 0; y < Radius; ++y) {
+        for (int x = 0; x < Radius; ++x) {
+            const double dx = Radius - x - 0.5, dy = Radius - y - 0.5;
+            if (dx * dx + dy * dy > Radius * Radius) {
+                image.setPixelColor(x, y, Magenta);
+                image.setPixelColor(Width - 1 - x, y, Magenta);
+            }
+        }
+    }
+    return image;
+}
+
+void drawSymbol(QPainter &p, int kind, const QRectF &box)
+{
+    QPen pen(Qt::white, 2.0);
+    pen.setCapStyle(Qt::SquareCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const QRectF glyph = box.adjusted(6.5, 6.5, -6.5, -6.5);
+    switch (kind) {
+    case 0: // close
+        p.drawLine(glyph.topLeft(), glyph.bottomRight());
+        p.drawLine(glyph.topRight(), glyph.bottomLeft());
+        break;
+    case 1: // maximize
+        p.drawRect(glyph);
+        p.drawLine(glyph.topLeft() + QPointF(0, 1), glyph.topRight() + QPointF(0, 1));
+        break;
+    default: // minimize
+        p.drawLine(QPointF(glyph.left(), glyph.bottom()), glyph.bottomRight());
+        break;
+    }
+}
+
+// Close, maximize and minimize; normal, under the pointer and pressed.
+QImage captionButtons()
+{
+    constexpr int Size = 21;
+    QImage image = canvas(3 * Size, 3 * Size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor tops[] = {QColor(236, 104, 48), QColor(250, 138, 84), QColor(178, 62, 16)};
+    const QColor bottoms[] = {QColor(196, 62, 16), QColor(224, 90, 36), QColor(150, 46, 10)};
+    for (int look = 0; look < 3; ++look) {
+        for (int kind = 0; kind < 3; ++kind) {
+            const QRectF box(kind * Size + 0.5, look * Size + 0.5, Size - 1, Size - 1);
+            QLinearGradient fill(box.topLeft(), box.bottomLeft());
+            fill.setColorAt(0, tops[look]);
+            fill.setColorAt(1, bottoms[look]);
+            p.setPen(QColor(110, 36, 8));
+            p.setBrush(fill);
+            p.drawPath(rounded(box, 3));
+            drawSymbol(p, kind, box);
+        }
+    }
+    return image;
+}
+
+// The push button's five looks: normal, pressed, disabled, under the pointer, focused.
+QImage button()
+{
+    constexpr int Size = 24;
+    QImage image = canvas(Size, 5 * Size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    struct Look
+    {
+        QColor top, bottom, edge, inner;
+    };
+    const Look looks[] = {
+        {QColor(252, 252, 252), QColor(226, 226, 226), QColor(150, 150, 150), Qt::transparent},
+        {QColor(206, 206, 206), QColor(222, 222, 222), QColor(120, 120, 120), Qt::transparent},
+        {QColor(244, 244, 244), QColor(236, 236, 236), QColor(196, 196, 196), Qt::transparent},
+        {QColor(255, 255, 255), QColor(232, 232, 232), QColor(226, 132, 32), QColor(246, 176, 84)},
+        {QColor(252, 252, 252), QColor(226, 226, 226), QColor(196, 24, 24), QColor(232, 112, 112)},
+    };
+    for (int row = 0; row < 5; ++row) {
+        const Look &look = looks[row];
+        const QRectF box(0.5, row * Size + 0.5, Size - 1, Size - 1);
+        QLinearGradient fill(box.topLeft(), box.bottomLeft());
+        fill.setColorAt(0, look.top);
+        fill.setColorAt(1, look.bottom);
+        p.setPen(QPen(look.edge, 1));
+        p.setBrush(fill);
+        p.drawPath(rounded(box, 3));
+        if (look.inner.alpha()) {
+            p.setPen(QPen(look.inner, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(rounded(box.adjusted(1, 1, -1, -1), 2));
+        }
+    }
+    return image;
+}
+
+QImage statusBar()
+{
+    QImage image = canvas(8, 19);
+    QPainter p(&image);
+    QLinearGradient fill(0, 0, 0, 19);
+    fill.setColorAt(0, QColor(244, 244, 244));
+    fill.setColorAt(1, QColor(226, 226, 226));
+    p.fillRect(image.rect(), fill);
+    p.setPen(QColor(172, 168, 153));
+    p.drawLine(0, 0, 7, 0);
+    p.setPen(QColor(255, 255, 255));
+    p.drawLine(0, 1, 7, 1);
+    return image;
+}
+
+// Track, thumb (normal, under the pointer, pressed), arrow button (normal, under the pointer, pressed).
+QImage scrollBar()
+{
+    constexpr int Size = 17;
+    QImage image = canvas(Size, 7 * Size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(0, 0, Size, Size, QColor(232, 232, 232));
+    p.setPen(QColor(214, 214, 214));
+    p.drawLine(0, 0, 0, Size - 1);
+    p.drawLine(Size - 1, 0, Size - 1, Size - 1);
+    const QColor fills[] = {QColor(208, 208, 208), QColor(220, 220, 220), QColor(186, 186, 186),
+                            QColor(240, 240, 240), QColor(250, 250, 250), QColor(210, 210, 210)};
+    const QColor edges[] = {QColor(150, 150, 150), QColor(226, 132, 32), QColor(120, 120, 120),
+                            QColor(170, 170, 170), QColor(226, 132, 32), QColor(130, 130, 130)};
+    for (int row = 1; row < 7; ++row) {
+        const QRectF box(1.5, row * Size + 1.5, Size - 3, Size - 3);
+        p.setPen(edges[row - 1]);
+        p.setBrush(fills[row - 1]);
+        p.drawPath(rounded(box, 2.5));
+    }
+    return image;
+}
+
+QImage menu()
+{
+    constexpr int Size = 16;
+    QImage image = canvas(Size, 2 * Size);
+    QPainter p(&image);
+    p.fillRect(0, 0, Size, Size, QColor(248, 248, 248));
+    p.setPen(QColor(150, 150, 150));
+    p.drawRect(0, 0, Size - 1, Size - 1);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(176, 0, 0));
+    p.drawPath(rounded(QRectF(0, Size, Size, Size), 3));
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Drawing needs only images, no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    if (argc != 3) {
+        std::fputs("usage: makeskin <skin.ini> <output.skin>\n", stderr);
+        return 2;
+    }
+    QFile description(QString::fromLocal8Bit(argv[1]));
+    if (!description.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "makeskin: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    const QImage buttonImage = button();
+    const QByteArray packed = skin::Pack({
+        {u"skin.ini"_s, description.readAll()},
+        {u"frame.png"_s, png(frame())},
+        {u"captionbuttons.png"_s, png(captionButtons())},
+        {u"button.png"_s, png(buttonImage)},
+        {u"tab.png"_s, png(buttonImage)},
+        {u"statusbar.png"_s, png(statusBar())},
+        {u"scrollbar.png"_s, png(scrollBar())},
+        {u"menu.png"_s, png(menu())},
+    });
+    QString error;
+    if (!skin::ReadSkin(packed, &error)) {
+        std::fprintf(stderr, "makeskin: the skin does not read back: %s\n", qPrintable(error));
+        return 1;
+    }
+    QFile out(QString::fromLocal8Bit(argv[2]));
+    if (!out.open(QIODevice::WriteOnly) || out.write(packed) != packed.size()) {
+        std::fprintf(stderr, "makeskin: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QMargins>
+#include <QSize>
+
+namespace skin {
+
+// An image whose edges stay as they are while its middle stretches: the stretchable part lies inside
+// the slices.
+struct SlicedImage
+{
+    QImage image;
+    QMargins slices;
+    bool isNull() const { return image.isNull(); }
+};
+
+// Everything a skin file holds, unpacked: its colours, its frame's measures and its images.
+struct Skin
+{
+    QString name;
+
+    QColor face;           // window and tab pages
+    QColor highlight;      // selection
+    QColor highlightText;
+    QColor text;
+    QColor disabledText;
+    QColor captionText;
+    QColor listBorder;     // the outer line of a list's border; the inner one is the face colour
+    QColor cutOut;         // pixels of this colour in the frame images are cut out of the window
+
+    int captionHeight = 0;
+    int border = 0;
+    int cornerRadius = 0;
+
+    SlicedImage frame;
+    // Columns: close, maximize, minimize; rows: normal, under the pointer, pressed.
+    QImage captionButtons;
+    QSize captionButtonSize;
+    int captionButtonSpacing = 0;
+    int captionButtonTop = 0;
+    int captionButtonRight = 0;
+
+    // Rows: normal, pressed, disabled, under the pointer, focused.
+    SlicedImage button;
+    SlicedImage tab;
+    SlicedImage statusBar;
+    // Rows: track, thumb, thumb under the pointer, thumb pressed, arrow button, under the pointer, pressed.
+    SlicedImage scrollBar;
+    int scrollBarExtent = 0;
+    // Rows: menu background, highlighted item.
+    SlicedImage menu;
+};
+
+} // namespace skin

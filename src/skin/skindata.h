@@ -1,0 +1,64 @@
+#pragma once
+
+#include "skin.h"
+
+#include <QByteArray>
+#include <QObject>
+
+#include <memory>
+
+namespace skin {
+
+class SkinEngine;
+
+// The skin component of a window: the stored settings and the skin itself. Read and unpacked when it
+// is made; when the skin cannot be read, Active turns false and every window keeps the system's look.
+class SkinData : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum SkinFormtype { sfMainform, sfOnlyThisForm };
+    Q_ENUM(SkinFormtype)
+
+    // The kinds of control the skin draws.
+    enum SkinControl {
+        xcMainMenu = 1 << 0, xcPopupMenu = 1 << 1, xcToolbar = 1 << 2, xcControlbar = 1 << 3, xcCombo = 1 << 4,
+        xcCheckBox = 1 << 5, xcRadioButton = 1 << 6, xcProgress = 1 << 7, xcScrollbar = 1 << 8, xcEdit = 1 << 9,
+        xcButton = 1 << 10, xcBitBtn = 1 << 11, xcSpeedButton = 1 << 12, xcSpin = 1 << 13, xcPanel = 1 << 14,
+        xcGroupBox = 1 << 15, xcStatusBar = 1 << 16, xcTab = 1 << 17, xcTrackBar = 1 << 18, xcSystemMenu = 1 << 19,
+    };
+    Q_DECLARE_FLAGS(SkinControls, SkinControl)
+    Q_FLAG(SkinControls)
+
+    enum Option { xoPreview = 1 << 0, xoToolbarBK = 1 << 1, xoCaptionButtonHint = 1 << 2, xoNoFocusRect = 1 << 3 };
+    Q_DECLARE_FLAGS(Options, Option)
+    Q_FLAG(Options)
+
+    struct Settings
+    {
+        bool Active = true;
+        SkinFormtype skinFormtype = sfMainform;
+        int DisableTag = 99;
+        SkinControls skinControls = SkinControls(0xFFFFF);
+        Options options = Options(xoPreview | xoToolbarBK | xoCaptionButtonHint);
+    };
+
+    SkinData(QObject *owner, const QByteArray &skinStream, Settings settings);
+    ~SkinData() override;
+
+    bool Active() const { return m_engine != nullptr; }
+    const Settings &settings() const { return m_settings; }
+    // Why the skin could not be read, when it could not.
+    QString error() const { return m_error; }
+
+private:
+    Settings m_settings;
+    QString m_error;
+    std::unique_ptr<SkinEngine> m_engine;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(SkinData::SkinControls)
+Q_DECLARE_OPERATORS_FOR_FLAGS(SkinData::Options)
+
+} // namespace skin

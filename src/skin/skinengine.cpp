@@ -1,0 +1,108 @@
+#include "skinengine.h"
+
+#include "skinframe.h"
+#include "skinstyle.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace skin {
+namespace {
+
+const char ThemedProperty[] = "quelvaro.skinned";
+
+bool isCoveredKind(const QWidget *widget)
+{
+    return qobject_cast<const QPushButton *>(widget) || qobject_cast<const QTabBar *>(widget)
+           || qobject_cast<const QTabWidget *>(widget) || qobject_cast<const QStatusBar *>(widget)
+           || qobject_cast<const QAbstractItemView *>(widget) || qobject_cast<const QScrollBar *>(widget)
+           || qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QMenu *>(widget);
+}
+
+} // namespace
+
+SkinEngine::SkinEngine(const Skin &skin, Settings settings, QObject *parent)
+    : QObject(parent)
+    , m_style(std::make_unique<SkinStyle>(skin))
+    , m_settings(settings)
+{
+    qApp->installEventFilter(this);
+}
+
+SkinEngine::~SkinEngine()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool SkinEngine::isThemed(const QWidget *window)
+{
+    return window && window->property(ThemedProperty).toBool();
+}
+
+bool SkinEngine::isDisabled(const QObject *object) const
+{
+    const QVariant tag = object->property("Tag");
+    return tag.isValid() && tag.toInt() == m_settings.disableTag;
+}
+
+bool SkinEngine::eventFilter(QObject *watched, QEvent *event)
+{
+    // Polished just before it is first shown: the moment to theme a window, before its native window
+    // is on screen.
+    if (event->type() != QEvent::Polish || !watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget->isWindow()) {
+        const Qt::WindowType type = widget->windowType();
+        if ((type == Qt::Window || type == Qt::Dialog) && !widget->size().isEmpty() && !isDisabled(widget))
+            themeWindow(widget);
+        else if (type == Qt::Popup && qobject_cast<QMenu *>(widget) && !isDisabled(widget))
+            themeControl(widget);
+    } else if (isThemed(widget->window())) {
+        themeControl(widget);
+    }
+    return false;
+}
+
+void SkinEngine::themeWindow(QWidget *window)
+{
+    if (isThemed(window))
+        return;
+    window->setProperty(ThemedProperty, true);
+    window->setPalette(m_style->skinPalette());
+    new SkinFrame(window, m_style->skin(), m_settings.captionButtonHints);
+    for (QWidget *control : window->findChildren<QWidget *>())
+        themeControl(control);
+}
+
+void SkinEngine::themeControl(QWidget *control)
+{
+    if (control->style() == m_style.get())
+        return;
+    if (isDisabled(control)) {
+        // Keeps the system's look, whatever the window around it.
+        control->setPalette(QApplication::palette(control));
+        return;
+    }
+    if (qobject_cast<QMenu *>(control))
+        control->setPalette(m_style->skinPalette());
+    if (auto *label = qobject_cast<QLabel *>(control); label && qobject_cast<QStatusBar *>(label->parentWidget())) {
+        // A status bar's panel text: black, 2 pixels in.
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, m_style->skin().text);
+        label->setPalette(palette);
+        label->setIndent(2);
+    }
+    if (isCoveredKind(control))
+        control->setStyle(m_style.get());
+}
+
+} // namespace skin

@@ -1,0 +1,289 @@
+#include "skinframe.h"
+
+#include "skinstyle.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace skin {
+namespace {
+
+constexpr int IconSize = 16;
+
+} // namespace
+
+SkinFrame::SkinFrame(QWidget *window, const Skin &skin, bool hints)
+    : QObject(window)
+    , m_window(window)
+    , m_skin(skin)
+{
+    takeOverFrame();
+    window->installEventFilter(this);
+    auto *menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), window);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { showWindowMenu(m_window->mapToGlobal(QPoint(iconRect().left(), m_skin.captionHeight))); });
+    window->setMouseTracking(true);
+    if (hints) {
+        m_hintTimer.setInterval(CaptionHintSchedule::StepMs);
+        connect(&m_hintTimer, &QTimer::timeout, this, &SkinFrame::hintStep);
+        m_hintTimer.start();
+    }
+}
+
+void SkinFrame::takeOverFrame()
+{
+    const QMargins frame(m_skin.border, m_skin.captionHeight, m_skin.border, m_skin.border);
+    const bool fixed = m_window->minimumSize() == m_window->maximumSize();
+    const QSize client = m_window->size();
+
+    m_window->setWindowFlag(Qt::FramelessWindowHint, true);
+    m_window->setContentsMargins(frame);
+    if (!m_window->layout()) {
+        // Controls placed by hand keep their places in the client area, which moves in by the frame.
+        for (QWidget *child : m_window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow())
+                child->move(child->pos() + QPoint(frame.left(), frame.top()));
+        }
+        const QSize outer = client.grownBy(frame);
+        if (fixed)
+            m_window->setFixedSize(outer);
+        else
+            m_window->resize(outer);
+    }
+    updateMask();
+}
+
+QRect SkinFrame::buttonRect(CaptionButton button) const
+{
+    if (button == None)
+        return {};
+    const QSize size = m_skin.captionButtonSize;
+    const int right = m_window->width() - m_skin.captionButtonRight;
+    const int left = right - (int(button) + 1) * size.width() - int(button) * m_skin.captionButtonSpacing;
+    return {QPoint(left, m_skin.captionButtonTop), size};
+}
+
+QRect SkinFrame::iconRect() const
+{
+    return {m_skin.border + 2, (m_skin.captionHeight - IconSize) / 2, IconSize, IconSize};
+}
+
+QRect SkinFrame::captionRect() const
+{
+    return {0, 0, m_window->width(), m_skin.captionHeight};
+}
+
+SkinFrame::CaptionButton SkinFrame::buttonAt(const QPoint &position) const
+{
+    for (const CaptionButton button : {Close, Maximize, Minimize}) {
+        if (buttonRect(button).contains(position))
+            return button;
+    }
+    return None;
+}
+
+void SkinFrame::paint()
+{
+    QPainter painter(m_window);
+    DrawSliced(&painter, m_window->rect(), m_skin.frame);
+
+    const QIcon icon = m_window->windowIcon();
+    if (!icon.isNull())
+        icon.paint(&painter, iconRect());
+
+    const QRect buttons = buttonRect(Minimize);
+    const QRect text(iconRect().right() + 6, 0, buttons.left() - iconRect().right() - 12, m_skin.captionHeight);
+    painter.setFont(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    painter.setPen(m_skin.captionText);
+    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                     painter.fontMetrics().elidedText(m_window->windowTitle(), Qt::ElideRight, text.width()));
+
+    const QSize size = m_skin.captionButtonSize;
+    for (const CaptionButton button : {Close, Maximize, Minimize}) {
+        const int look = m_pressed == button && m_hovered == button ? 2 : m_hovered == button ? 1 : 0;
+        painter.drawImage(buttonRect(button), m_skin.captionButtons,
+                          QRect(QPoint(int(button) * size.width(), look * size.height()), size));
+    }
+}
+
+void SkinFrame::updateMask()
+{
+    // The frame's cut-out pixels, wherever the frame puts them, leave the window's outline.
+    QImage outline(m_window->size(), QImage::Format_ARGB32);
+    outline.fill(Qt::white);
+    QPainter painter(&outline);
+    DrawSliced(&painter, outline.rect(), m_skin.frame);
+    painter.end();
+    m_window->setMask(QBitmap::fromImage(outline.createMaskFromColor(m_skin.cutOut.rgb(), Qt::MaskInColor)));
+}
+
+void SkinFrame::setHovered(CaptionButton button)
+{
+    if (button != m_hovered) {
+        m_hovered = button;
+        m_window->update(captionRect());
+    }
+}
+
+void SkinFrame::press(CaptionButton button)
+{
+    switch (button) {
+    case Close:
+        m_window->close();
+        break;
+    case Minimize:
+        m_window->showMinimized();
+        break;
+    case Maximize:
+    case None:
+        // The window has no maximize box: its button is shown and does nothing.
+        break;
+    }
+}
+
+QMenu *SkinFrame::windowMenu()
+{
+    if (!m_menu) {
+        m_menu = new QMenu(m_window);
+        const bool normal = !(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+        m_menu->addAction(u"Restore"_s, m_window, &QWidget::showNormal)->setEnabled(!normal);
+        m_menu->addAction(u"Move"_s, this, [this] {
+            if (QWindow *handle = m_window->windowHandle())
+                handle->startSystemMove();
+        });
+        m_menu->addAction(u"Minimize"_s, m_window, &QWidget::showMinimized);
+        m_menu->addAction(u"Maximize"_s)->setEnabled(false);
+        m_menu->addSeparator();
+        m_menu->addAction(u"Close\tAlt+F4"_s, m_window, &QWidget::close);
+        m_menu->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return m_menu;
+}
+
+void SkinFrame::showWindowMenu(const QPoint &globalPosition)
+{
+    windowMenu()->popup(globalPosition);
+}
+
+QString SkinFrame::hintText(CaptionButton button) const
+{
+    switch (button) {
+    case Close:
+        return u"Close"_s;
+    case Minimize:
+        return u"Minimize"_s;
+    case Maximize:
+        return (m_window->windowState() & Qt::WindowMaximized) ? u"Restore"_s : u"Maximize"_s;
+    case None:
+        break;
+    }
+    return {};
+}
+
+void SkinFrame::hintStep()
+{
+    const CaptionHintSchedule::Action action = m_schedule.step(m_window->isActiveWindow() ? m_hovered : None);
+    if (action == CaptionHintSchedule::Action::Hide && m_hint) {
+        m_hint->hide();
+    } else if (action == CaptionHintSchedule::Action::Show) {
+        if (!m_hint) {
+            m_hint = new QLabel(m_window, Qt::ToolTip);
+            m_hint->setObjectName(u"CaptionButtonHint"_s);
+            m_hint->setForegroundRole(QPalette::ToolTipText);
+            m_hint->setBackgroundRole(QPalette::ToolTipBase);
+            m_hint->setAutoFillBackground(true);
+            m_hint->setMargin(2);
+            m_hint->setFrameStyle(QFrame::Box | QFrame::Plain);
+        }
+        const auto button = static_cast<CaptionButton>(m_schedule.button());
+        m_hint->setText(hintText(button));
+        m_hint->adjustSize();
+        // Its left edge at the button's, its top 24 pixels below the pointer.
+        const QPoint buttonLeft = m_window->mapToGlobal(buttonRect(button).topLeft());
+        const QPoint pointer = m_window->mapToGlobal(m_lastPointer);
+        m_hint->move(buttonLeft.x(), pointer.y() + 24);
+        m_hint->show();
+    }
+}
+
+bool SkinFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::Paint:
+        paint();
+        break;
+    case QEvent::Resize:
+        updateMask();
+        break;
+    case QEvent::WindowTitleChange:
+    case QEvent::WindowIconChange:
+    case QEvent::WindowStateChange:
+    case QEvent::ActivationChange:
+        m_window->update(captionRect());
+        break;
+    case QEvent::Leave:
+        setHovered(None);
+        break;
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        m_lastPointer = mouse->position().toPoint();
+        setHovered(buttonAt(m_lastPointer));
+        if (m_dragPending && (mouse->buttons() & Qt::LeftButton)) {
+            // Started on the first movement, so that a double click still arrives as one.
+            m_dragPending = false;
+            if (QWindow *handle = m_window->windowHandle())
+                handle->startSystemMove();
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint at = mouse->position().toPoint();
+        if (mouse->button() != Qt::LeftButton || !captionRect().contains(at))
+            break;
+        if (const CaptionButton button = buttonAt(at); button != None) {
+            m_pressed = button;
+            m_window->update(captionRect());
+        } else if (iconRect().contains(at)) {
+            showWindowMenu(m_window->mapToGlobal(QPoint(iconRect().left(), m_skin.captionHeight)));
+        } else {
+            m_dragPending = true;
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        m_dragPending = false;
+        if (mouse->button() != Qt::LeftButton || m_pressed == None)
+            break;
+        const CaptionButton pressed = m_pressed;
+        m_pressed = None;
+        m_window->update(captionRect());
+        if (buttonAt(mouse->position().toPoint()) == pressed)
+            press(pressed);
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        // A double click on the caption would maximize: the window has no maximize box.
+        if (captionRect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace skin

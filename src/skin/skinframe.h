@@ -1,0 +1,65 @@
+#pragma once
+
+#include "captionhints.h"
+#include "skin.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+
+class QLabel;
+class QMenu;
+class QWidget;
+
+namespace skin {
+
+// The frame the skin draws round one window in place of the window manager's: a caption strip with
+// the window's icon, its caption and the close, maximize and minimize buttons, and borders. The
+// client area keeps its size and the place of its upper left corner.
+class SkinFrame : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum CaptionButton { None = -1, Close, Maximize, Minimize };
+
+    SkinFrame(QWidget *window, const Skin &skin, bool hints);
+
+    // Where a caption button stands, in the window's coordinates.
+    QRect buttonRect(CaptionButton button) const;
+    QRect iconRect() const;
+    QRect captionRect() const;
+    CaptionButton hoveredButton() const { return m_hovered; }
+
+    // One step of the hint timer; public so that the schedule can be driven without waiting.
+    void hintStep();
+    QLabel *hint() const { return m_hint; }
+    QMenu *windowMenu();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void takeOverFrame();
+    void paint();
+    void updateMask();
+    CaptionButton buttonAt(const QPoint &position) const;
+    void setHovered(CaptionButton button);
+    void press(CaptionButton button);
+    void showWindowMenu(const QPoint &globalPosition);
+    QString hintText(CaptionButton button) const;
+
+    QWidget *m_window;
+    const Skin m_skin;
+    CaptionButton m_hovered = None;
+    CaptionButton m_pressed = None;
+    bool m_dragPending = false;
+    QPoint m_lastPointer;
+    QTimer m_hintTimer;
+    CaptionHintSchedule m_schedule;
+    QLabel *m_hint = nullptr;
+    QPointer<QMenu> m_menu;
+};
+
+} // namespace skin

@@ -1,0 +1,229 @@
+#include "skinpack.h"
+
+#include <QHash>
+#include <QtEndian>
+
+using namespace Qt::StringLiterals;
+
+namespace skin {
+namespace {
+
+constexpr char Magic[] = {'Q', 'V', 'S', 'K', 'I', 'N', '\0', '\1'};
+constexpr quint32 MaxEntries = 256;
+
+class Reader
+{
+public:
+    explicit Reader(const QByteArray &data)
+        : m_data(data)
+    {
+    }
+    bool take(qsizetype size, QByteArray *out)
+    {
+        if (size < 0 || m_data.size() - m_at < size)
+            return false;
+        *out = m_data.mid(m_at, size);
+        m_at += size;
+        return true;
+    }
+    template <class Int>
+    bool take(Int *out)
+    {
+        QByteArray bytes;
+        if (!take(sizeof(Int), &bytes))
+            return false;
+        *out = qFromLittleEndian<Int>(bytes.constData());
+        return true;
+    }
+    bool atEnd() const { return m_at == m_data.size(); }
+
+private:
+    const QByteArray &m_data;
+    qsizetype m_at = 0;
+};
+
+template <class Int>
+void append(QByteArray &data, Int value)
+{
+    char bytes[sizeof(Int)];
+    qToLittleEndian(value, bytes);
+    data.append(bytes, sizeof(Int));
+}
+
+// The description: [Section] lines and Key=Value lines; ";" starts a comment.
+using Description = QHash<QString, QString>; // "Section/Key" -> value
+
+Description parseDescription(const QByteArray &text)
+{
+    Description description;
+    QString section;
+    for (QString line : QString::fromUtf8(text).split(u'\n')) {
+        if (const qsizetype comment = line.indexOf(u';'); comment >= 0)
+            line.truncate(comment);
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']'))
+            section = line.mid(1, line.size() - 2).trimmed();
+        else if (const qsizetype equals = line.indexOf(u'='); equals > 0)
+            description.insert(section + u'/' + line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+    }
+    return description;
+}
+
+class SkinBuilder
+{
+public:
+    SkinBuilder(const Description &description, const QHash<QString, QByteArray> &files)
+        : m_description(description)
+        , m_files(files)
+    {
+    }
+
+    QString error;
+
+    QList<int> numbers(const QString &key, qsizetype count)
+    {
+        QList<int> values;
+        const QStringList parts = m_description.value(key).split(u',', Qt::SkipEmptyParts);
+        for (const QString &part : parts) {
+            bool ok = false;
+            values.append(part.trimmed().toInt(&ok));
+            if (!ok)
+                break;
+        }
+        if (values.size() != count) {
+            fail(u"%1 needs %2 numbers"_s.arg(key).arg(count));
+            values = QList<int>(count, 0);
+        }
+        return values;
+    }
+    int number(const QString &key) { return numbers(key, 1).constFirst(); }
+    QColor colour(const QString &key)
+    {
+        const QList<int> rgb = numbers(key, 3);
+        return QColor(rgb[0], rgb[1], rgb[2]);
+    }
+    QMargins margins(const QString &key)
+    {
+        const QList<int> m = numbers(key, 4);
+        return {m[0], m[1], m[2], m[3]};
+    }
+    QImage image(const QString &section)
+    {
+        const QString name = m_description.value(section + u"/Image");
+        QImage image;
+        if (name.isEmpty() || !m_files.contains(name) || !image.loadFromData(m_files.value(name), "PNG"))
+            fail(u"%1 names no readable image"_s.arg(section));
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    SlicedImage sliced(const QString &section) { return {image(section), margins(section + u"/Slices")}; }
+
+private:
+    void fail(const QString &what)
+    {
+        if (error.isEmpty())
+            error = what;
+    }
+
+    const Description &m_description;
+    const QHash<QString, QByteArray> &m_files;
+};
+
+} // namespace
+
+QByteArray Pack(const QList<PackEntry> &entries)
+{
+    QByteArray data(Magic, sizeof Magic);
+    append<quint32>(data, quint32(entries.size()));
+    for (const auto &[name, bytes] : entries) {
+        const QByteArray encodedName = name.toUtf8();
+        append<quint16>(data, quint16(encodedName.size()));
+        data += encodedName;
+        append<quint32>(data, quint32(bytes.size()));
+        data += bytes;
+    }
+    return data;
+}
+
+std::optional<QList<PackEntry>> Unpack(const QByteArray &data)
+{
+    Reader reader(data);
+    QByteArray magic;
+    quint32 count = 0;
+    if (!reader.take(sizeof Magic, &magic) || magic != QByteArray(Magic, sizeof Magic) || !reader.take(&count)
+        || count > MaxEntries)
+        return std::nullopt;
+    QList<PackEntry> entries;
+    for (quint32 i = 0; i < count; ++i) {
+        quint16 nameLength = 0;
+        quint32 dataLength = 0;
+        QByteArray name, bytes;
+        if (!reader.take(&nameLength) || !reader.take(nameLength, &name) || !reader.take(&dataLength)
+            || !reader.take(qsizetype(dataLength), &bytes))
+            return std::nullopt;
+        entries.append({QString::fromUtf8(name), bytes});
+    }
+    if (!reader.atEnd())
+        return std::nullopt;
+    return entries;
+}
+
+std::optional<Skin> ReadSkin(const QByteArray &packed, QString *error)
+{
+    const auto fail = [error](const QString &why) -> std::optional<Skin> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    const std::optional<QList<PackEntry>> entries = Unpack(packed);
+    if (!entries)
+        return fail(u"not a skin file"_s);
+    QHash<QString, QByteArray> files;
+    for (const auto &[name, bytes] : *entries)
+        files.insert(name, bytes);
+    if (!files.contains(u"skin.ini"_s))
+        return fail(u"the skin file has no description"_s);
+
+    const Description description = parseDescription(files.value(u"skin.ini"_s));
+    SkinBuilder read(description, files);
+    Skin skin;
+    skin.name = description.value(u"Skin/Name"_s);
+    skin.face = read.colour(u"Colors/Face"_s);
+    skin.highlight = read.colour(u"Colors/Highlight"_s);
+    skin.highlightText = read.colour(u"Colors/HighlightText"_s);
+    skin.text = read.colour(u"Colors/Text"_s);
+    skin.disabledText = read.colour(u"Colors/DisabledText"_s);
+    skin.captionText = read.colour(u"Colors/CaptionText"_s);
+    skin.listBorder = read.colour(u"Colors/ListBorder"_s);
+    skin.cutOut = read.colour(u"Colors/CutOut"_s);
+
+    skin.captionHeight = read.number(u"Frame/CaptionHeight"_s);
+    skin.border = read.number(u"Frame/Border"_s);
+    skin.cornerRadius = read.number(u"Frame/CornerRadius"_s);
+    skin.frame = read.sliced(u"Frame"_s);
+
+    skin.captionButtons = read.image(u"CaptionButtons"_s);
+    const QList<int> size = read.numbers(u"CaptionButtons/Size"_s, 2);
+    skin.captionButtonSize = QSize(size[0], size[1]);
+    skin.captionButtonSpacing = read.number(u"CaptionButtons/Spacing"_s);
+    skin.captionButtonTop = read.number(u"CaptionButtons/Top"_s);
+    skin.captionButtonRight = read.number(u"CaptionButtons/Right"_s);
+
+    skin.button = read.sliced(u"Button"_s);
+    skin.tab = read.sliced(u"Tab"_s);
+    skin.statusBar = read.sliced(u"StatusBar"_s);
+    skin.scrollBar = read.sliced(u"ScrollBar"_s);
+    skin.scrollBarExtent = read.number(u"ScrollBar/Extent"_s);
+    skin.menu = read.sliced(u"Menu"_s);
+
+    if (!read.error.isEmpty())
+        return fail(read.error);
+    if (skin.captionHeight <= 0 || skin.border < 0 || skin.captionButtonSize.isEmpty()
+        || skin.captionButtons.width() < 3 * skin.captionButtonSize.width()
+        || skin.captionButtons.height() < 3 * skin.captionButtonSize.height())
+        return fail(u"the skin's measures do not fit its images"_s);
+    return skin;
+}
+
+} // namespace skin

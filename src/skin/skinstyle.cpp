@@ -1,0 +1,252 @@
+#include "skinstyle.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QTabBar>
+
+namespace skin {
+namespace {
+
+enum ButtonRow { Normal, Pressed, Disabled, Hover, Focused };
+enum ScrollRow { Track, Thumb, ThumbHover, ThumbPressed, Arrow, ArrowHover, ArrowPressed };
+
+int buttonRow(const QStyle::State state)
+{
+    if (!(state & QStyle::State_Enabled))
+        return Disabled;
+    if (state & (QStyle::State_Sunken | QStyle::State_On))
+        return Pressed;
+    if (state & QStyle::State_MouseOver)
+        return Hover;
+    if (state & QStyle::State_HasFocus)
+        return Focused;
+    return Normal;
+}
+
+} // namespace
+
+void DrawSliced(QPainter *painter, const QRect &target, const SlicedImage &source, int row, int rowHeight)
+{
+    if (source.isNull() || target.isEmpty())
+        return;
+    const int height = rowHeight > 0 ? rowHeight : source.image.height();
+    const QRect from(0, row * height, source.image.width(), height);
+    const QMargins m = source.slices;
+    // Columns and rows of the nine parts, in the source and in the target.
+    const int sx[] = {from.left(), from.left() + m.left(), from.right() + 1 - m.right(), from.right() + 1};
+    const int sy[] = {from.top(), from.top() + m.top(), from.bottom() + 1 - m.bottom(), from.bottom() + 1};
+    const int left = std::min(m.left(), target.width() / 2), right = std::min(m.right(), target.width() - left);
+    const int top = std::min(m.top(), target.height() / 2), bottom = std::min(m.bottom(), target.height() - top);
+    const int tx[] = {target.left(), target.left() + left, target.right() + 1 - right, target.right() + 1};
+    const int ty[] = {target.top(), target.top() + top, target.bottom() + 1 - bottom, target.bottom() + 1};
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            const QRect to(QPoint(tx[x], ty[y]), QPoint(tx[x + 1] - 1, ty[y + 1] - 1));
+            const QRect part(QPoint(sx[x], sy[y]), QPoint(sx[x + 1] - 1, sy[y + 1] - 1));
+            if (!to.isEmpty() && !part.isEmpty())
+                painter->drawImage(to, source.image, part);
+        }
+    }
+}
+
+SkinStyle::SkinStyle(Skin skin)
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    , m_skin(std::move(skin))
+{
+}
+
+QPalette SkinStyle::skinPalette() const
+{
+    QPalette palette = baseStyle()->standardPalette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, m_skin.face);
+        palette.setColor(group, QPalette::Button, m_skin.face);
+        palette.setColor(group, QPalette::Highlight, m_skin.highlight);
+        palette.setColor(group, QPalette::HighlightedText, m_skin.highlightText);
+        palette.setColor(group, QPalette::Base, Qt::white);
+        const QColor text = group == QPalette::Disabled ? m_skin.disabledText : m_skin.text;
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::Text, text);
+    }
+    return palette;
+}
+
+void SkinStyle::polish(QWidget *widget)
+{
+    QProxyStyle::polish(widget);
+    // Looks under the pointer need hover events.
+    if (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QScrollBar *>(widget) || qobject_cast<QTabBar *>(widget))
+        widget->setAttribute(Qt::WA_Hover);
+}
+
+void SkinStyle::drawButtonPanel(const QStyleOption *option, QPainter *painter, const SlicedImage &image) const
+{
+    DrawSliced(painter, option->rect, image, buttonRow(option->state), image.image.height() / 5);
+}
+
+void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                              const QWidget *widget) const
+{
+    switch (element) {
+    case PE_PanelButtonCommand:
+    case PE_PanelButtonBevel:
+        drawButtonPanel(option, painter, m_skin.button);
+        return;
+    case PE_FrameFocusRect: {
+        // A dotted rectangle, as themed buttons show their focus.
+        painter->save();
+        QPen pen(m_skin.text, 1, Qt::DotLine);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+        return;
+    }
+    case PE_Frame:
+    case PE_FrameLineEdit: {
+        // One line of the border colour, and one of the face colour inside it.
+        painter->save();
+        painter->setPen(m_skin.listBorder);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->setPen(m_skin.face);
+        painter->drawRect(option->rect.adjusted(1, 1, -2, -2));
+        painter->restore();
+        return;
+    }
+    case PE_PanelLineEdit:
+        painter->fillRect(option->rect.adjusted(2, 2, -2, -2), option->palette.base());
+        drawPrimitive(PE_FrameLineEdit, option, painter, widget);
+        return;
+    case PE_PanelStatusBar:
+        painter->fillRect(option->rect, m_skin.face);
+        DrawSliced(painter, option->rect, m_skin.statusBar);
+        return;
+    case PE_FrameStatusBarItem:
+        return;
+    case PE_PanelMenu:
+    case PE_FrameMenu:
+        DrawSliced(painter, option->rect, m_skin.menu, 0, m_skin.menu.image.height() / 2);
+        return;
+    default:
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+}
+
+void SkinStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                            const QWidget *widget) const
+{
+    switch (element) {
+    case CE_PushButtonBevel:
+        drawButtonPanel(option, painter, m_skin.button);
+        return;
+    case CE_PushButtonLabel: {
+        QStyleOptionButton label = *qstyleoption_cast<const QStyleOptionButton *>(option);
+        label.palette.setColor(QPalette::ButtonText,
+                               (label.state & State_Enabled) ? m_skin.text : m_skin.disabledText);
+        QProxyStyle::drawControl(element, &label, painter, widget);
+        return;
+    }
+    case CE_MenuItem: {
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (!item)
+            break;
+        if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+            const int y = item->rect.center().y();
+            painter->setPen(m_skin.listBorder);
+            painter->drawLine(item->rect.left() + 4, y, item->rect.right() - 4, y);
+            painter->setPen(Qt::white);
+            painter->drawLine(item->rect.left() + 4, y + 1, item->rect.right() - 4, y + 1);
+            return;
+        }
+        const bool enabled = item->state & State_Enabled;
+        const bool selected = enabled && (item->state & State_Selected);
+        if (selected)
+            DrawSliced(painter, item->rect.adjusted(2, 0, -2, 0), m_skin.menu, 1, m_skin.menu.image.height() / 2);
+        QString text = item->text;
+        QString shortcut;
+        if (const qsizetype tab = text.indexOf(u'\t'); tab >= 0) {
+            shortcut = text.mid(tab + 1);
+            text.truncate(tab);
+        }
+        painter->save();
+        painter->setPen(selected ? m_skin.highlightText : enabled ? m_skin.text : m_skin.disabledText);
+        const QRect textRect = item->rect.adjusted(24, 0, -12, 0);
+        painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, text);
+        if (!shortcut.isEmpty())
+            painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignRight, shortcut);
+        painter->restore();
+        return;
+    }
+    case CE_MenuEmptyArea:
+        return;
+    default:
+        break;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void SkinStyle::drawScrollBar(const QStyleOptionSlider *option, QPainter *painter, const QWidget *widget) const
+{
+    const int rowHeight = m_skin.scrollBar.image.height() / 7;
+    DrawSliced(painter, option->rect, m_skin.scrollBar, Track, rowHeight);
+    const auto part = [&](SubControl control, int normal, int hover, int pressed) {
+        const QRect rect = subControlRect(CC_ScrollBar, option, control, widget);
+        if (rect.isEmpty())
+            return rect;
+        const bool down = (option->activeSubControls & control) && (option->state & State_Sunken);
+        const bool over = (option->activeSubControls & control) && (option->state & State_MouseOver);
+        DrawSliced(painter, rect, m_skin.scrollBar, down ? pressed : over ? hover : normal, rowHeight);
+        return rect;
+    };
+    const bool horizontal = option->orientation == Qt::Horizontal;
+    const QRect sub = part(SC_ScrollBarSubLine, Arrow, ArrowHover, ArrowPressed);
+    const QRect add = part(SC_ScrollBarAddLine, Arrow, ArrowHover, ArrowPressed);
+    if (option->maximum > option->minimum)
+        part(SC_ScrollBarSlider, Thumb, ThumbHover, ThumbPressed);
+
+    QStyleOption arrow = *option;
+    arrow.palette.setColor(QPalette::ButtonText, (option->state & State_Enabled) ? m_skin.text : m_skin.disabledText);
+    arrow.rect = sub.adjusted(3, 3, -3, -3);
+    QProxyStyle::drawPrimitive(horizontal ? PE_IndicatorArrowLeft : PE_IndicatorArrowUp, &arrow, painter, widget);
+    arrow.rect = add.adjusted(3, 3, -3, -3);
+    QProxyStyle::drawPrimitive(horizontal ? PE_IndicatorArrowRight : PE_IndicatorArrowDown, &arrow, painter, widget);
+}
+
+void SkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                                   const QWidget *widget) const
+{
+    if (control == CC_ScrollBar) {
+        if (const auto *slider = qstyleoption_cast<const QStyleOptionSlider *>(option)) {
+            drawScrollBar(slider, painter, widget);
+            return;
+        }
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+int SkinStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+{
+    switch (metric) {
+    case PM_ScrollBarExtent:
+        return m_skin.scrollBarExtent;
+    case PM_DefaultFrameWidth:
+        return 2;
+    case PM_ButtonShiftHorizontal:
+    case PM_ButtonShiftVertical:
+        return 1;
+    case PM_MenuPanelWidth:
+        return 2;
+    default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+}
+
+} // namespace skin

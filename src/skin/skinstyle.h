@@ -1,0 +1,45 @@
+#pragma once
+
+#include "skin.h"
+
+#include <QProxyStyle>
+#include <QStyleOption>
+
+namespace skin {
+
+// Draws the kinds of control the skin covers from its images: push buttons (and the tab buttons drawn
+// as push buttons), scroll bars, the borders of lists and edit fields, the status bar and menus.
+class SkinStyle : public QProxyStyle
+{
+    Q_OBJECT
+
+public:
+    explicit SkinStyle(Skin skin);
+
+    const Skin &skin() const { return m_skin; }
+    QPalette skinPalette() const;
+
+    void polish(QWidget *widget) override;
+    using QProxyStyle::polish;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override;
+
+private:
+    void drawButtonPanel(const QStyleOption *option, QPainter *painter, const SlicedImage &image) const;
+    void drawScrollBar(const QStyleOptionSlider *option, QPainter *painter, const QWidget *widget) const;
+
+    Skin m_skin;
+};
+
+// Draws `source`'s row `row` of `rowHeight` (all of it when rowHeight is 0) into `target`, its edges
+// as they are and its middle stretched.
+void DrawSliced(QPainter *painter, const QRect &target, const SlicedImage &source, int row = 0, int rowHeight = 0);
+
+} // namespace skin

@@ -21,14 +21,14 @@ struct Skin
 {
     QString name;
 
-    QColor face;           // window and tab pages
-    QColor highlight;      // selection
+    QColor face;      // window and tab pages
+    QColor highlight; // selection
     QColor highlightText;
     QColor text;
     QColor disabledText;
     QColor captionText;
-    QColor listBorder;     // the outer line of a list's border; the inner one is the face colour
-    QColor cutOut;         // pixels of this colour in the frame images are cut out of the window
+    QColor listBorder; // the outer line of a list's border; the inner one is the face colour
+    QColor cutOut;     // pixels of this colour in the frame images are cut out of the window
 
     int captionHeight = 0;
     int border = 0;

@@ -23,10 +23,26 @@ public:
 
     // The kinds of control the skin draws.
     enum SkinControl {
-        xcMainMenu = 1 << 0, xcPopupMenu = 1 << 1, xcToolbar = 1 << 2, xcControlbar = 1 << 3, xcCombo = 1 << 4,
-        xcCheckBox = 1 << 5, xcRadioButton = 1 << 6, xcProgress = 1 << 7, xcScrollbar = 1 << 8, xcEdit = 1 << 9,
-        xcButton = 1 << 10, xcBitBtn = 1 << 11, xcSpeedButton = 1 << 12, xcSpin = 1 << 13, xcPanel = 1 << 14,
-        xcGroupBox = 1 << 15, xcStatusBar = 1 << 16, xcTab = 1 << 17, xcTrackBar = 1 << 18, xcSystemMenu = 1 << 19,
+        xcMainMenu = 1 << 0,
+        xcPopupMenu = 1 << 1,
+        xcToolbar = 1 << 2,
+        xcControlbar = 1 << 3,
+        xcCombo = 1 << 4,
+        xcCheckBox = 1 << 5,
+        xcRadioButton = 1 << 6,
+        xcProgress = 1 << 7,
+        xcScrollbar = 1 << 8,
+        xcEdit = 1 << 9,
+        xcButton = 1 << 10,
+        xcBitBtn = 1 << 11,
+        xcSpeedButton = 1 << 12,
+        xcSpin = 1 << 13,
+        xcPanel = 1 << 14,
+        xcGroupBox = 1 << 15,
+        xcStatusBar = 1 << 16,
+        xcTab = 1 << 17,
+        xcTrackBar = 1 << 18,
+        xcSystemMenu = 1 << 19,
     };
     Q_DECLARE_FLAGS(SkinControls, SkinControl)
     Q_FLAG(SkinControls)

@@ -88,8 +88,17 @@ void SkinEngine::themeControl(QWidget *control)
     if (control->style() == m_style.get())
         return;
     if (isDisabled(control)) {
-        // Keeps the system's look, whatever the window around it.
-        control->setPalette(QApplication::palette(control));
+        // Keeps the system's look, whatever the window around it: every colour of its own.
+        const QPalette system = QApplication::palette(control);
+        QPalette own;
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto g = QPalette::ColorGroup(group);
+                const auto r = QPalette::ColorRole(role);
+                own.setBrush(g, r, system.brush(g, r));
+            }
+        }
+        control->setPalette(own);
         return;
     }
     if (qobject_cast<QMenu *>(control))

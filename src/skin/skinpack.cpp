@@ -16,8 +16,7 @@ class Reader
 public:
     explicit Reader(const QByteArray &data)
         : m_data(data)
-    {
-    }
+    {}
     bool take(qsizetype size, QByteArray *out)
     {
         if (size < 0 || m_data.size() - m_at < size)
@@ -26,8 +25,7 @@ public:
         m_at += size;
         return true;
     }
-    template <class Int>
-    bool take(Int *out)
+    template <class Int> bool take(Int *out)
     {
         QByteArray bytes;
         if (!take(sizeof(Int), &bytes))
@@ -42,8 +40,7 @@ private:
     qsizetype m_at = 0;
 };
 
-template <class Int>
-void append(QByteArray &data, Int value)
+template <class Int> void append(QByteArray &data, Int value)
 {
     char bytes[sizeof(Int)];
     qToLittleEndian(value, bytes);
@@ -77,8 +74,7 @@ public:
     SkinBuilder(const Description &description, const QHash<QString, QByteArray> &files)
         : m_description(description)
         , m_files(files)
-    {
-    }
+    {}
 
     QString error;
 

@@ -58,8 +58,7 @@ void DrawSliced(QPainter *painter, const QRect &target, const SlicedImage &sourc
 SkinStyle::SkinStyle(Skin skin)
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
     , m_skin(std::move(skin))
-{
-}
+{}
 
 QPalette SkinStyle::skinPalette() const
 {
@@ -82,7 +81,8 @@ void SkinStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
     // Looks under the pointer need hover events.
-    if (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QScrollBar *>(widget) || qobject_cast<QTabBar *>(widget))
+    if (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QScrollBar *>(widget)
+        || qobject_cast<QTabBar *>(widget))
         widget->setAttribute(Qt::WA_Hover);
 }
 
@@ -149,8 +149,7 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption *option, 
         return;
     case CE_PushButtonLabel: {
         QStyleOptionButton label = *qstyleoption_cast<const QStyleOptionButton *>(option);
-        label.palette.setColor(QPalette::ButtonText,
-                               (label.state & State_Enabled) ? m_skin.text : m_skin.disabledText);
+        label.palette.setColor(QPalette::ButtonText, (label.state & State_Enabled) ? m_skin.text : m_skin.disabledText);
         QProxyStyle::drawControl(element, &label, painter, widget);
         return;
     }

@@ -46,7 +46,9 @@ void SkinFrame::takeOverFrame()
     const bool fixed = m_window->minimumSize() == m_window->maximumSize();
     const QSize client = m_window->size();
 
-    m_window->setWindowFlag(Qt::FramelessWindowHint, true);
+    // (A window that customizes its title bar keeps it: the customizing goes with the window manager's
+    // frame.)
+    m_window->setWindowFlags((m_window->windowFlags() & ~Qt::CustomizeWindowHint) | Qt::FramelessWindowHint);
     m_window->setContentsMargins(frame);
     if (!m_window->layout()) {
         // Controls placed by hand keep their places in the client area, which moves in by the frame.

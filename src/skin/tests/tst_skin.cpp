@@ -4,6 +4,7 @@
 #include "skin/skinframe.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
@@ -205,6 +206,9 @@ void tst_Skin::messageBoxIsThemed()
             return;
         themed = skin::SkinEngine::isThemed(box);
         contents = box->contentsRect();
+        // For a person to look at after the run.
+        QDir().mkpath(u"screenshots"_s);
+        box->grab().save(u"screenshots/skin-error-box.png"_s);
         box->accept();
     });
     QMessageBox box(QMessageBox::Critical, u"Quelvaro"_s, u"Something went wrong."_s, QMessageBox::Ok);

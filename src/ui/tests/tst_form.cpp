@@ -106,7 +106,6 @@ void tst_Form::initTestCase()
     showForm();
 }
 
-
 void tst_Form::showForm()
 {
     if (!Form1->isVisible()) {

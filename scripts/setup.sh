@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-webengine-dev libgl-dev libxcb1-dev libxcb-xtest0-dev
+    qt6-base-dev qt6-webengine-dev qt6-svg-dev libgl-dev libxcb1-dev libxcb-xtest0-dev
     # run: the window font's stand-in (a CJK face of the same text height) and the link opener
     fonts-noto-cjk xdg-utils
 )
@@ -15,6 +15,9 @@ if [ "${1:-}" = "--test" ]; then
         # a virtual X server, a small window manager, real input and screenshots
         xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
         clang-format
+        # the desktop's own checks: icons, Windows resources, entries, packages, accessibility
+        icoutils binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file
+        dbus at-spi2-core python3-pyatspi
     )
 fi
 

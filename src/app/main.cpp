@@ -6,6 +6,8 @@
 #include "platform/termination.h"
 #include "ui/unit1.h"
 
+#include <QIcon>
+
 int main(int argc, char *argv[])
 {
     app::InstallFatalErrorHandler();
@@ -15,7 +17,11 @@ int main(int argc, char *argv[])
     try {
         app::Application application(argc, argv);
         // Desktops (and Wayland compositors) find the program's entry and icon by this name.
-        QGuiApplication::setDesktopFileName(QStringLiteral("example.talvenor.Quelvaro"));
+        QGuiApplication::setDesktopFileName(QStringLiteral(QUELVARO_APP_ID));
+        QIcon icon;
+        for (const int size : {16, 24, 32, 48, 64, 128, 256})
+            icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+        application.setWindowIcon(icon);
         platform::InstallFontSubstitutes();
         platform::PrepareAcceleratedWindows();
         application.setTitle(ProductTitle);

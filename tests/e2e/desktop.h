@@ -56,6 +56,7 @@ public:
     ~Program();
 
     bool start(const QString &executable = {});
+    void setWorkingDirectory(const QString &folder) { m_process.setWorkingDirectory(folder); }
     // Waits for the program's visible main window.
     Window waitForWindow(std::chrono::milliseconds timeout = 30s);
     // Waits for another visible top-level window of the program whose name matches.

@@ -1,0 +1,21 @@
+# The installed program: the executable and its page folder side by side in lib/quelvaro (the program
+# finds txt/ beside its real executable), a bin/quelvaro link to it, and what a desktop looks for in
+# share/: the entry, the icons and the AppStream metainfo.
+set(QUELVARO_INSTALL_DIR lib/quelvaro)
+
+install(TARGETS quelvaro RUNTIME DESTINATION ${QUELVARO_INSTALL_DIR})
+install(DIRECTORY ${PROJECT_BINARY_DIR}/txt/ DESTINATION ${QUELVARO_INSTALL_DIR}/txt)
+install(CODE "
+    set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    file(MAKE_DIRECTORY \"\${bin}\")
+    file(CREATE_LINK ../${QUELVARO_INSTALL_DIR}/quelvaro \"\${bin}/quelvaro\" SYMBOLIC)
+    message(STATUS \"Installing: \${bin}/quelvaro -> ../${QUELVARO_INSTALL_DIR}/quelvaro\")
+")
+
+install(FILES ${PROJECT_SOURCE_DIR}/data/linux/${QUELVARO_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/data/linux/${QUELVARO_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${QUELVARO_ICONS_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${PROJECT_SOURCE_DIR}/data/icons/quelvaro.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${QUELVARO_APP_ID}.svg)

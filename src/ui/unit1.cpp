@@ -10,6 +10,7 @@
 #include "skin/skindata.h"
 #include "ui_unit1.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontMetrics>
@@ -28,6 +29,14 @@ namespace {
 const QString StatusNotice = u"本软件所载药酒方仅供参考，请在医师指导下使用。"_s;
 const QString SiteName = u"Talvenor"_s;
 
+// Screen readers announce the main window as a window (a frame), as they do dialogs and main windows.
+QAccessibleInterface *accessibleForm(const QString &className, QObject *object)
+{
+    if (className == u"TForm1" && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -37,6 +46,8 @@ TForm1::TForm1(QWidget *parent)
     , m_openAddress(platform::OpenAddress)
 {
     Form1 = this;
+    static const bool accessibleFormInstalled = (QAccessible::installFactory(accessibleForm), true);
+    Q_UNUSED(accessibleFormInstalled);
     ui->setupUi(this);
     // The skin, application-wide, as its stored settings say; read while the window is built.
     QFile skinStream(u":/skin/quelvaro.skin"_s);

@@ -2,6 +2,7 @@
 
 #include "recipepage.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
@@ -67,6 +68,17 @@ public:
     }
 };
 
+// With a screen reader listening, the engine is asked to build the pages' accessibility trees, so that
+// a page is read out like the window around it. It takes the request only before it starts.
+void exposePagesToAssistiveTechnology()
+{
+    constexpr char Flags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+    const QByteArray flag = "--force-renderer-accessibility";
+    QByteArray flags = qgetenv(Flags);
+    if (QAccessible::isActive() && !flags.contains(flag))
+        qputenv(Flags, flags.isEmpty() ? flag : flags + ' ' + flag);
+}
+
 } // namespace
 
 WebBrowser::WebBrowser(QWidget *parent)
@@ -99,6 +111,7 @@ void WebBrowser::startEngine()
 {
     if (m_view)
         return;
+    exposePagesToAssistiveTechnology();
 
     // A profile of its own that keeps everything in memory: the program writes nothing, no cache, no
     // cookies, and never starts a download.

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""What a screen reader finds in the real program, read over the accessibility bus (AT-SPI).
+
+Run inside a session bus of its own:  dbus-run-session -- check-accessibility.py <program>
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+TITLE_12 = "巴戟酒方（二）-（痹证）"
+
+
+def fail(message):
+    print(f"FAIL: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def walk(node, depth=0):
+    yield node
+    if depth > 40:
+        return
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def find_app(pid, timeout=30):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            try:
+                if app is not None and app.get_process_id() == pid and app.childCount > 0:
+                    return app
+            except Exception:
+                pass
+        time.sleep(0.3)
+    fail("the program did not appear on the accessibility bus")
+
+
+def named(app, role, name=None):
+    return [n for n in walk(app) if n.getRole() == role and (name is None or n.name == name)]
+
+
+def wait_for(predicate, timeout=20):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        result = predicate()
+        if result:
+            return result
+        time.sleep(0.3)
+    return None
+
+
+def main():
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QTWEBENGINE_DISABLE_SANDBOX="1",
+               QT_LOGGING_RULES="qt.webenginecontext.info=false;qt.accessibility.*=false")
+    program = subprocess.Popen([sys.argv[1]], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        app = find_app(program.pid)
+        frames = wait_for(lambda: named(app, pyatspi.ROLE_FRAME, "Quelvaro1.0.20131109"))
+        if not frames:
+            fail("no frame named Quelvaro1.0.20131109")
+        for button in ("退出", "软件更新"):
+            if not named(app, pyatspi.ROLE_PUSH_BUTTON, button):
+                fail(f"no push button named {button}")
+        for tab in ("中医药酒", "关于"):
+            if not named(app, pyatspi.ROLE_PAGE_TAB, tab):
+                fail(f"no tab named {tab}")
+        lists = named(app, pyatspi.ROLE_LIST, "药酒方")
+        if not lists:
+            fail("no list named 药酒方")
+        items = [lists[0].getChildAtIndex(i) for i in range(lists[0].childCount)]
+        titles = [item.name for item in items if item.getRole() == pyatspi.ROLE_LIST_ITEM]
+        if len(titles) != 200 or titles[11] != TITLE_12:
+            fail(f"the list holds {len(titles)} titles; the twelfth is {titles[11] if len(titles) > 11 else None}")
+
+        # A click where the bus says the twelfth title stands shows its page, whose document carries
+        # the title.
+        extents = items[11].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
+        subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+        time.sleep(0.2)
+        subprocess.run(["xdotool", "click", "1"], check=True)
+        document = wait_for(lambda: named(app, pyatspi.ROLE_DOCUMENT_WEB, TITLE_12))
+        if not document:
+            seen = sorted({n.name for n in walk(app) if n.getRole() == pyatspi.ROLE_DOCUMENT_WEB})
+            fail(f"no page document named {TITLE_12}; documents seen: {seen}")
+        print(f"accessible: frame, 2 buttons, 2 tabs, list of {len(titles)} titles, page '{TITLE_12}'")
+    finally:
+        program.terminate()
+        program.wait(timeout=15)
+
+
+if __name__ == "__main__":
+    main()

@@ -47,6 +47,7 @@ private:
 void tst_Viewer::initTestCase()
 {
     QVERIFY(!qEnvironmentVariableIsEmpty("DISPLAY"));
+    mapCharacters(u"白术"_s);
 }
 
 void tst_Viewer::init()

@@ -28,8 +28,7 @@ QImage render(QSvgRenderer &svg, int size)
     return image;
 }
 
-template <class Int>
-void put(QByteArray &out, Int value)
+template <class Int> void put(QByteArray &out, Int value)
 {
     char bytes[sizeof(Int)];
     qToLittleEndian(value, bytes);
@@ -121,8 +120,8 @@ QByteArray iconFile(QSvgRenderer &svg)
     {
         int size, bits;
     };
-    const Entry entries[] = {{16, 4}, {32, 4}, {48, 4}, {16, 8}, {32, 8}, {48, 8}, {16, 32}, {32, 32}, {48, 32},
-                             {64, 32}, {256, 32}};
+    const Entry entries[] = {{16, 4},  {32, 4},  {48, 4},  {16, 8},  {32, 8},  {48, 8},
+                             {16, 32}, {32, 32}, {48, 32}, {64, 32}, {256, 32}};
     QList<QByteArray> images;
     for (const Entry &entry : entries) {
         const QImage image = render(svg, entry.size);

@@ -2,7 +2,6 @@
 #include "app/application.h"
 #include "app/startup.h"
 #include "platform/fonts.h"
-#include "platform/surfaces.h"
 #include "platform/termination.h"
 #include "ui/unit1.h"
 
@@ -23,7 +22,6 @@ int main(int argc, char *argv[])
             icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
         application.setWindowIcon(icon);
         platform::InstallFontSubstitutes();
-        platform::PrepareAcceleratedWindows();
         application.setTitle(ProductTitle);
         application.CreateForm(Form1);
         platform::OnTerminationRequest(Form1, [] { Form1->close(); });

@@ -4,7 +4,9 @@
 
 #include <QAccessible>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
@@ -85,6 +87,17 @@ WebBrowser::WebBrowser(QWidget *parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // The web view draws through the graphics card's interface, and a window that gains such a widget
+    // once it is on screen is destroyed and made anew: a flicker, and a new window for the window
+    // manager. A hidden widget of that kind, there from the start, has the window made that way at once.
+    // (Platforms without that interface, such as offscreen, draw the view in software: no such widget.)
+    const QString platform = QGuiApplication::platformName();
+    if (platform == u"xcb" || platform == u"wayland" || platform == u"windows" || platform == u"cocoa") {
+        auto *surface = new QOpenGLWidget(this);
+        surface->setObjectName(QStringLiteral("AcceleratedSurface"));
+        surface->resize(1, 1);
+        surface->hide();
+    }
 }
 
 WebBrowser::~WebBrowser()

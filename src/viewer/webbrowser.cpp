@@ -1,8 +1,10 @@
 #include "webbrowser.h"
 
+#include "platform/process.h"
 #include "recipepage.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -14,11 +16,16 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+#include <memory>
+#include <utility>
+
 namespace viewer {
 namespace {
 
 // A page that dies again and again is given up after this many fresh starts in a row.
 constexpr int MaxRecoveries = 3;
+// How long a page may keep a new navigation waiting without answering.
+constexpr int StuckPageTimeout = 1000;
 
 // The view's own context menu, without the commands that could only open a window or save a file,
 // both of which the view refuses.
@@ -118,6 +125,23 @@ void WebBrowser::Navigate(const QString &path)
     m_url = QUrl::fromLocalFile(path);
     startEngine();
     m_view->load(m_url);
+    watchForStuckPage();
+}
+
+void WebBrowser::watchForStuckPage()
+{
+    if (m_page->renderProcessPid() <= 0)
+        return;
+    // The page that is showing must answer a trivial script soon, or leave for the new address.
+    const int navigation = ++m_navigation;
+    auto answered = std::make_shared<bool>(false);
+    m_page->runJavaScript(QStringLiteral("0"), [answered](const QVariant &) { *answered = true; });
+    QTimer::singleShot(StuckPageTimeout, this, [this, navigation, answered] {
+        if (navigation != m_navigation || *answered || m_page->url() == m_url)
+            return;
+        m_endingStuckPage = true;
+        platform::KillProcess(m_page->renderProcessPid());
+    });
 }
 
 void WebBrowser::startEngine()
@@ -135,6 +159,12 @@ void WebBrowser::startEngine()
     connect(m_profile, &QWebEngineProfile::downloadRequested, this,
             [](QWebEngineDownloadRequest *download) { download->cancel(); });
 
+    createView();
+    emit engineStarted();
+}
+
+void WebBrowser::createView()
+{
     m_view = new RecipeView(this);
     m_page = new RecipePage(m_profile, m_view);
     m_page->setSilent(m_silent);
@@ -150,23 +180,35 @@ void WebBrowser::startEngine()
     });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-                if (status != QWebEnginePage::NormalTerminationStatus && m_recoveries < MaxRecoveries) {
+                // Not from inside the engine's own notification.
+                if (std::exchange(m_endingStuckPage, false)) {
+                    // Ended on purpose: on to the address asked for.
+                    QTimer::singleShot(0, this, [this] { replaceView(m_url); });
+                } else if (status != QWebEnginePage::NormalTerminationStatus && m_recoveries < MaxRecoveries) {
                     ++m_recoveries;
-                    // Back to the address the view was showing, but not from inside the engine's own
-                    // notification.
-                    QTimer::singleShot(0, this, [this, showing = m_page->url()] { recoverFromCrash(showing); });
+                    // Back to the address the view was showing.
+                    QTimer::singleShot(0, this, [this, showing = m_page->url()] { replaceView(showing); });
                 }
             });
 
     setFocusProxy(m_view);
     m_view->show();
-    emit engineStarted();
 }
 
-void WebBrowser::recoverFromCrash(const QUrl &showing)
+void WebBrowser::replaceView(const QUrl &address)
 {
-    if (!showing.isEmpty())
-        m_view->load(showing);
+    // A view whose page's process has died shows nothing more, whatever it loads: a fresh one takes
+    // its place. (Its history goes with it.)
+    const bool hadFocus = isAncestorOf(QApplication::focusWidget());
+    setFocusProxy(nullptr);
+    delete m_view;
+    m_view = nullptr;
+    m_page = nullptr;
+    createView();
+    if (hadFocus)
+        m_view->setFocus(Qt::OtherFocusReason);
+    if (!address.isEmpty())
+        m_view->load(address);
 }
 
 void WebBrowser::paintEvent(QPaintEvent *)

@@ -47,7 +47,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void recoverFromCrash(const QUrl &showing);
+    void createView();
+    void replaceView(const QUrl &address);
+    void watchForStuckPage();
 
     QWebEngineProfile *m_profile = nullptr;
     QWebEngineView *m_view = nullptr;
@@ -56,6 +58,10 @@ private:
     bool m_silent = false;
     bool m_startScheduled = false;
     int m_recoveries = 0;
+    // A navigation waits on a page that no longer answers: its process is ended, and the address
+    // asked for loads in a fresh one.
+    int m_navigation = 0;
+    bool m_endingStuckPage = false;
 };
 
 } // namespace viewer

@@ -1,0 +1,205 @@
+// Bad pages and hostile conditions: each time nothing is lost, nothing pops up, and the program goes on.
+#include "desktop.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+using namespace desktop;
+
+namespace {
+
+constexpr QPoint InView(199 + 320, 37 + 200);
+
+QPoint titleRow(const QRect &client, int position)
+{
+    return client.topLeft() + QPoint(60, 37 + 19 * position + 9);
+}
+
+void writePage(const ProgramCopy &copy, int page, const QByteArray &content)
+{
+    QFile file(copy.pagesFolder() + u"/medic_wine%1.html"_s.arg(page));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+}
+
+int visibleWindows(const Program &program)
+{
+    return int(tool(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                   QString::number(program.pid()), u"--name"_s, u""_s})
+                   .split(u'\n', Qt::SkipEmptyParts)
+                   .size());
+}
+
+} // namespace
+
+class tst_Faults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void badPages_data();
+    void badPages();
+    void missingPageFolder();
+    void killedRenderProcessIsRecovered();
+    void noCjkFont();
+
+private:
+    bool start(ProgramCopy &copy, Program &program, QStringList environment = {});
+    int shownPage(int expected, std::chrono::milliseconds timeout = 10s);
+
+    Window m_window;
+    QRect m_client;
+};
+
+bool tst_Faults::start(ProgramCopy &copy, Program &program, QStringList)
+{
+    if (!copy.isValid() || !program.start(copy.executable()))
+        return false;
+    m_window = program.waitForWindow();
+    if (m_window.isNull())
+        return false;
+    activate(m_window);
+    m_client = clientArea(m_window);
+    return true;
+}
+
+int tst_Faults::shownPage(int expected, std::chrono::milliseconds timeout)
+{
+    int shown = 0;
+    [[maybe_unused]] const bool reached = QTest::qWaitFor(
+        [&] {
+            const QColor colour = screenshot().pixelColor(m_client.topLeft() + InView);
+            shown = colour.green() == 77 && colour.blue() == 150 ? colour.red() : 0;
+            return shown == expected;
+        },
+        int(timeout.count()));
+    return shown;
+}
+
+void tst_Faults::badPages_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<int>("settle");
+    QTest::addColumn<int>("nextWithinMs");
+
+    QByteArray garbage(64 * 1024, '\0');
+    for (char &byte : garbage)
+        byte = char(QRandomGenerator::global()->bounded(256));
+    QByteArray huge = "<!DOCTYPE html><title>huge</title><body>";
+    const QByteArray paragraph = "<p>药酒方药酒方药酒方药酒方药酒方药酒方药酒方药酒方药酒方药酒方</p>\n";
+    while (huge.size() < 20 * 1024 * 1024)
+        huge += paragraph;
+
+    QTest::newRow("missing page") << QByteArray() << 500 << 5000;
+    QTest::newRow("binary garbage") << garbage << 1000 << 5000;
+    QTest::newRow("20 MB page") << huge << 3000 << 10000;
+    QTest::newRow("script that never ends")
+        << QByteArray("<title>x</title><script>for (;;) {}</script>") << 1000 << 2000;
+    QTest::newRow("redirect to an unreachable site")
+        << QByteArray("<meta http-equiv=refresh content=\"0; url=http://203.0.113.7/\"><title>away</title>") << 1500
+        << 5000;
+    QTest::newRow("flood of windows and alerts")
+        << QByteArray("<title>flood</title><script>setInterval(() => { window.open('medic_wine1.html');"
+                      " alert('flood'); }, 0);</script>")
+        << 2000 << 5000;
+}
+
+void tst_Faults::badPages()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(int, settle);
+    QFETCH(int, nextWithinMs);
+
+    ProgramCopy copy;
+    copy.writeColourPages();
+    if (page.isEmpty())
+        QFile::remove(copy.pagesFolder() + u"/medic_wine5.html"_s);
+    else
+        writePage(copy, 5, page);
+    Program program;
+    QVERIFY(start(copy, program));
+
+    click(titleRow(m_client, 3));
+    QCOMPARE(shownPage(4), 4);
+    click(titleRow(m_client, 4));
+    QTest::qWait(settle);
+    QVERIFY(!program.waitForExit(0ms).has_value());
+    QCOMPARE(visibleWindows(program), 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    key(u"Down"_s);
+    QCOMPARE(shownPage(6, std::chrono::milliseconds(nextWithinMs)), 6);
+    qInfo("next page shown after %lld ms", static_cast<long long>(clock.elapsed()));
+    QCOMPARE(visibleWindows(program), 1);
+    key(u"alt+F4"_s);
+    QCOMPARE(program.waitForExit().value_or(-1), 0);
+}
+
+void tst_Faults::missingPageFolder()
+{
+    ProgramCopy copy;
+    QVERIFY(QDir(copy.pagesFolder()).removeRecursively());
+    Program program;
+    QVERIFY(start(copy, program));
+    click(titleRow(m_client, 0));
+    QTest::qWait(1500);
+    key(u"Down"_s);
+    QTest::qWait(1000);
+    QCOMPARE(visibleWindows(program), 1);
+    key(u"alt+F4"_s);
+    QCOMPARE(program.waitForExit().value_or(-1), 0);
+}
+
+void tst_Faults::killedRenderProcessIsRecovered()
+{
+    ProgramCopy copy;
+    copy.writeColourPages();
+    Program program;
+    QVERIFY(start(copy, program));
+    click(titleRow(m_client, 6));
+    QCOMPARE(shownPage(7), 7);
+    // The page's own process: forked by the web engine's zygote, a child of the program's. (Forked, it
+    // keeps the zygote's command line, so its place in the tree is what tells it.)
+    QStringList renderers;
+    for (const QString &zygote :
+         tool(u"pgrep"_s, {u"-P"_s, QString::number(program.pid())}).split(u'\n', Qt::SkipEmptyParts))
+        renderers += tool(u"pgrep"_s, {u"-P"_s, zygote}).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(!renderers.isEmpty());
+    for (const QString &renderer : std::as_const(renderers))
+        ::kill(pid_t(renderer.toLongLong()), SIGKILL);
+    // The view comes back to the page it was showing.
+    QTest::qWait(500);
+    QCOMPARE(shownPage(7), 7);
+    QVERIFY(!program.waitForExit(0ms).has_value());
+    key(u"Down"_s);
+    QCOMPARE(shownPage(8), 8);
+}
+
+void tst_Faults::noCjkFont()
+{
+    // A font configuration that knows no CJK face at all.
+    QTemporaryDir config;
+    QFile conf(config.filePath(u"fonts.conf"_s));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+               "<dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>"
+               + config.filePath(u"cache"_s).toUtf8() + "</cachedir></fontconfig>");
+    conf.close();
+    Program program({u"FONTCONFIG_FILE="_s + conf.fileName()});
+    QVERIFY(program.start());
+    const Window window = program.waitForWindow();
+    QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
+    QCOMPARE(name(window), u"Quelvaro1.0.20131109"_s);
+    activate(window);
+    key(u"alt+F4"_s);
+    QCOMPARE(program.waitForExit().value_or(-1), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_Faults)
+#include "tst_faults.moc"

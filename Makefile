@@ -7,6 +7,9 @@ run: build
 test: setup-test configure
 	cmake --build --preset default
 	scripts/run-tests.sh
+	cmake -S tests/sanitize -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug
+	cmake --build build-sanitize
+	ctest --test-dir build-sanitize --output-on-failure
 
 # Prints the program's speed and memory against the toolkit's floor (several minutes; not part of test).
 bench: setup-test configure
@@ -29,4 +32,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build
+	rm -rf build build-sanitize

@@ -1,5 +1,4 @@
 #include "app/application.h"
-#include "app/errortext.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -68,52 +67,10 @@ class tst_ErrorReport : public QObject
     Q_OBJECT
 
 private slots:
-    void fullStop_data();
-    void fullStop();
-    void innermostMessage();
     void handlerErrorIsShownAndProgramGoesOn();
     void eventErrorIsCaughtAtTheLoop();
     void creationHandlerErrorLetsCreationContinue();
 };
-
-void tst_ErrorReport::fullStop_data()
-{
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("ends in a full stop") << u"Done."_s << u"Done."_s;
-    QTest::newRow("ends in !") << u"Stop!"_s << u"Stop!"_s;
-    QTest::newRow("ends in a comma") << u"a,"_s << u"a,"_s;
-    QTest::newRow("ends in a slash") << u"a/"_s << u"a/."_s;
-    QTest::newRow("ends in a digit") << u"error 5"_s << u"error 5."_s;
-    QTest::newRow("ends in a letter") << u"Access denied"_s << u"Access denied."_s;
-    QTest::newRow("ends in a CJK character") << u"无法打开"_s << u"无法打开."_s;
-    QTest::newRow("ends in an ideographic full stop") << u"无法打开。"_s << u"无法打开。."_s;
-}
-
-void tst_ErrorReport::fullStop()
-{
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(app::WithFullStop(message), shown);
-}
-
-void tst_ErrorReport::innermostMessage()
-{
-    std::exception_ptr error;
-    try {
-        try {
-            throw std::invalid_argument("inner cause");
-        } catch (...) {
-            std::throw_with_nested(std::runtime_error("outer wrapper"));
-        }
-    } catch (...) {
-        error = std::current_exception();
-    }
-    QCOMPARE(app::InnermostMessage(error), u"inner cause"_s);
-    QCOMPARE(app::ErrorClassName(error).contains(u"runtime_error"), true);
-    QCOMPARE(app::InnermostMessage(std::make_exception_ptr(42)), QString());
-}
 
 void tst_ErrorReport::handlerErrorIsShownAndProgramGoesOn()
 {

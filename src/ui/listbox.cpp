@@ -125,12 +125,6 @@ void ListBox::mouseReleaseEvent(QMouseEvent *event)
         emit OnClick();
 }
 
-void ListBox::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    // The first click of a double click has selected already; the second one adds nothing.
-    QListWidget::mouseDoubleClickEvent(event);
-}
-
 void ListBox::keyPressEvent(QKeyEvent *event)
 {
     if (carriesCharacter(event)) {

@@ -141,6 +141,50 @@ QString keepScreenshot(const QImage &image, const QString &name)
     return path;
 }
 
+int visibleWindows(const Program &program)
+{
+    return int(tool(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                   QString::number(program.pid()), u"--name"_s, u""_s})
+                   .split(u'\n', Qt::SkipEmptyParts)
+                   .size());
+}
+
+QPoint titleRow(const QRect &client, int position)
+{
+    return client.topLeft() + QPoint(60, 37 + 19 * position + 9);
+}
+
+int shownColourPage(const QRect &client, int expected, std::chrono::milliseconds timeout)
+{
+    // A point well inside the page view.
+    const QPoint inView = client.topLeft() + QPoint(199 + 320, 37 + 200);
+    int shown = 0;
+    [[maybe_unused]] const bool reached = QTest::qWaitFor(
+        [&] {
+            const QColor colour = screenshot().pixelColor(inView);
+            shown = colour.green() == 77 && colour.blue() == 150 ? colour.red() : 0;
+            return shown == expected;
+        },
+        int(timeout.count()));
+    return shown;
+}
+
+bool waitForPageHeading(const QRect &client, std::chrono::milliseconds timeout)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const QImage shot = screenshot();
+            for (int x = 199 + 10; x < 199 + 300; ++x) {
+                for (int y = 37 + 10; y < 37 + 60; ++y) {
+                    if (shot.pixelColor(client.topLeft() + QPoint(x, y)) == QColor(176, 0, 0))
+                        return true;
+                }
+            }
+            return false;
+        },
+        int(timeout.count()));
+}
+
 QString programPath()
 {
     return QString::fromUtf8(QUELVARO_PROGRAM);

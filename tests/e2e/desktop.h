@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QTest>
 
 #include <chrono>
 #include <optional>
@@ -77,6 +78,17 @@ private:
 };
 
 QString programPath();
+
+// The visible top-level windows of a program: its main window, and any menu, hint or box it shows.
+int visibleWindows(const Program &program);
+
+// Where the list's row for a position stands on the screen, the list scrolled to its top.
+QPoint titleRow(const QRect &client, int position);
+// Which one-colour test page the page view shows (see ProgramCopy), waiting until it is `expected`;
+// 0 when it shows none of them.
+int shownColourPage(const QRect &client, int expected, std::chrono::milliseconds timeout = 10s);
+// Whether the page view shows a built page: its heading stands in the highlight colour.
+bool waitForPageHeading(const QRect &client, std::chrono::milliseconds timeout = 10s);
 
 // A copy of the program in a folder of its own, with a page folder of the test's making beside it.
 class ProgramCopy

@@ -13,26 +13,11 @@ using namespace desktop;
 
 namespace {
 
-constexpr QPoint InView(199 + 320, 37 + 200);
-
-QPoint titleRow(const QRect &client, int position)
-{
-    return client.topLeft() + QPoint(60, 37 + 19 * position + 9);
-}
-
 void writePage(const ProgramCopy &copy, int page, const QByteArray &content)
 {
     QFile file(copy.pagesFolder() + u"/medic_wine%1.html"_s.arg(page));
     if (file.open(QIODevice::WriteOnly))
         file.write(content);
-}
-
-int visibleWindows(const Program &program)
-{
-    return int(tool(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
-                                   QString::number(program.pid()), u"--name"_s, u""_s})
-                   .split(u'\n', Qt::SkipEmptyParts)
-                   .size());
 }
 
 } // namespace
@@ -70,15 +55,7 @@ bool tst_Faults::start(ProgramCopy &copy, Program &program, QStringList)
 
 int tst_Faults::shownPage(int expected, std::chrono::milliseconds timeout)
 {
-    int shown = 0;
-    [[maybe_unused]] const bool reached = QTest::qWaitFor(
-        [&] {
-            const QColor colour = screenshot().pixelColor(m_client.topLeft() + InView);
-            shown = colour.green() == 77 && colour.blue() == 150 ? colour.red() : 0;
-            return shown == expected;
-        },
-        int(timeout.count()));
-    return shown;
+    return shownColourPage(m_client, expected, timeout);
 }
 
 void tst_Faults::badPages_data()

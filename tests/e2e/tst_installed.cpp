@@ -66,17 +66,7 @@ void tst_Installed::startsThroughBinAndShowsPages()
 
     const QRect client = clientArea(window);
     click(client.topLeft() + QPoint(60, 37 + 19 * 11 + 9));
-    const auto headingShown = [&] {
-        const QImage shot = screenshot();
-        for (int x = 199 + 10; x < 199 + 300; ++x) {
-            for (int y = 37 + 10; y < 37 + 60; ++y) {
-                if (shot.pixelColor(client.topLeft() + QPoint(x, y)) == QColor(176, 0, 0))
-                    return true;
-            }
-        }
-        return false;
-    };
-    QVERIFY(QTest::qWaitFor(headingShown, 10000));
+    QVERIFY(waitForPageHeading(client));
 }
 
 QTEST_GUILESS_MAIN(tst_Installed)

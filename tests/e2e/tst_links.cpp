@@ -64,14 +64,6 @@ private:
     QTemporaryDir m_home;
 };
 
-int visibleWindows(const Program &program)
-{
-    return int(tool(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
-                                   QString::number(program.pid()), u"--name"_s, u"."_s})
-                   .split(u'\n', Qt::SkipEmptyParts)
-                   .size());
-}
-
 } // namespace
 
 class tst_Links : public QObject

@@ -37,14 +37,6 @@ template <class Look> bool edgeHas(const QImage &shot, const QRect &rect, Look l
     return false;
 }
 
-int visibleWindows(const Program &program)
-{
-    return int(tool(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
-                                   QString::number(program.pid()), u"--name"_s, u""_s})
-                   .split(u'\n', Qt::SkipEmptyParts)
-                   .size());
-}
-
 } // namespace
 
 class tst_SkinWindow : public QObject

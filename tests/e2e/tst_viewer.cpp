@@ -6,19 +6,6 @@
 using namespace Qt::StringLiterals;
 using namespace desktop;
 
-namespace {
-
-// Where the page view's content shows, relative to the client area.
-constexpr QPoint InView(199 + 320, 37 + 200);
-
-// The list's row for a position, when the list is scrolled to its top.
-QPoint titleRow(const QRect &client, int position)
-{
-    return client.topLeft() + QPoint(60, 37 + 19 * position + 9);
-}
-
-} // namespace
-
 class tst_Viewer : public QObject
 {
     Q_OBJECT
@@ -72,15 +59,7 @@ void tst_Viewer::cleanup()
 
 int tst_Viewer::shownPage(int expected)
 {
-    int shown = 0;
-    [[maybe_unused]] const bool reached = QTest::qWaitFor(
-        [&] {
-            const QColor colour = screenshot().pixelColor(m_client.topLeft() + InView);
-            shown = colour.green() == 77 && colour.blue() == 150 ? colour.red() : 0;
-            return shown == expected;
-        },
-        10000);
-    return shown;
+    return shownColourPage(m_client, expected);
 }
 
 void tst_Viewer::clickShowsPage()
@@ -143,19 +122,8 @@ void tst_Viewer::builtPageNextToItsTitle()
     const QRect client = clientArea(window);
     click(titleRow(client, 11));
     // The page's heading is in the highlight colour.
-    QImage shot;
-    const auto headingShown = [&] {
-        shot = screenshot();
-        for (int x = 199 + 10; x < 199 + 300; ++x) {
-            for (int y = 37 + 10; y < 37 + 60; ++y) {
-                if (shot.pixelColor(client.topLeft() + QPoint(x, y)) == QColor(176, 0, 0))
-                    return true;
-            }
-        }
-        return false;
-    };
-    QVERIFY(QTest::qWaitFor(headingShown, 10000));
-    keepScreenshot(shot.copy(frameGeometry(window)), u"page-12"_s);
+    QVERIFY(waitForPageHeading(client));
+    keepScreenshot(screenshot().copy(frameGeometry(window)), u"page-12"_s);
 }
 
 QTEST_GUILESS_MAIN(tst_Viewer)

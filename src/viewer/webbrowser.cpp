@@ -160,7 +160,6 @@ void WebBrowser::startEngine()
             [](QWebEngineDownloadRequest *download) { download->cancel(); });
 
     createView();
-    emit engineStarted();
 }
 
 void WebBrowser::createView()

@@ -40,7 +40,6 @@ signals:
     // A page asks for a new window; it is refused when `Cancel` comes back true.
     void NewWindow2(QObject *ASender, bool &Cancel);
     void loadFinished(const QUrl &url, bool ok);
-    void engineStarted();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

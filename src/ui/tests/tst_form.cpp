@@ -14,7 +14,6 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
-#include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QSysInfo>
@@ -332,7 +333,9 @@ int main(int argc, char *argv[])
     programs.widgets = QString::fromUtf8(QUELVARO_BASELINE_WIDGETS);
     programs.webview = QString::fromUtf8(QUELVARO_BASELINE_WEBVIEW);
     writeColourPages(programs.pages);
-    if (!QFile::copy(QString::fromUtf8(QUELVARO_PROGRAM), programs.quelvaro)) {
+    const QString engine = QString::fromUtf8(QUELVARO_ENGINE_MODULE);
+    if (!QFile::copy(QString::fromUtf8(QUELVARO_PROGRAM), programs.quelvaro)
+        || !QFile::copy(engine, folder + u'/' + QFileInfo(engine).fileName())) {
         std::fputs("bench: cannot copy the program\n", stderr);
         return 1;
     }

@@ -1,9 +1,10 @@
-# The installed program: the executable and its page folder side by side in lib/quelvaro (the program
-# finds txt/ beside its real executable), a bin/quelvaro link to it, and what a desktop looks for in
+# The installed program: the executable, its web engine module and its page folder side by side in
+# lib/quelvaro (the program finds both beside its real executable), a bin/quelvaro link to it, and what a desktop looks for in
 # share/: the entry, the icons and the AppStream metainfo.
 set(QUELVARO_INSTALL_DIR lib/quelvaro)
 
 install(TARGETS quelvaro RUNTIME DESTINATION ${QUELVARO_INSTALL_DIR})
+install(TARGETS quelvaro_webengine LIBRARY DESTINATION ${QUELVARO_INSTALL_DIR} RUNTIME DESTINATION ${QUELVARO_INSTALL_DIR})
 install(DIRECTORY ${PROJECT_BINARY_DIR}/txt/ DESTINATION ${QUELVARO_INSTALL_DIR}/txt)
 install(CODE "
     set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")

@@ -27,3 +27,18 @@ function(quelvaro_add_test name)
             QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1)
     endif()
 endfunction()
+
+# quelvaro_place_engine_beside(<target>): the module beside a test executable, found as the program
+# finds it.
+function(quelvaro_place_engine_beside target)
+    add_dependencies(${target} quelvaro_webengine)
+    if(WIN32)
+        set(place copy_if_different)
+    else()
+        set(place create_symlink)
+    endif()
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E ${place} $<TARGET_FILE:quelvaro_webengine>
+                $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_NAME:quelvaro_webengine>
+        VERBATIM)
+endfunction()

@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
 deb=$(ls "$work"/*.deb)
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/lib/quelvaro/quelvaro ./usr/lib/quelvaro/txt/medic_wine1.html ./usr/lib/quelvaro/txt/medic_wine200.html \
+for path in ./usr/lib/quelvaro/quelvaro ./usr/lib/quelvaro/quelvaro_webengine.so ./usr/lib/quelvaro/txt/medic_wine1.html ./usr/lib/quelvaro/txt/medic_wine200.html \
     ./usr/lib/quelvaro/txt/style.css ./usr/share/applications/example.talvenor.Quelvaro.desktop \
     ./usr/share/metainfo/example.talvenor.Quelvaro.metainfo.xml \
     ./usr/share/icons/hicolor/16x16/apps/example.talvenor.Quelvaro.png \

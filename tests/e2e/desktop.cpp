@@ -190,12 +190,15 @@ QString programPath()
     return QString::fromUtf8(QUELVARO_PROGRAM);
 }
 
-ProgramCopy::ProgramCopy(const QString &folderName)
+ProgramCopy::ProgramCopy(const QString &folderName, Engine engine)
 {
     const QString folder = m_root.filePath(folderName);
     if (!m_root.isValid() || !QDir().mkpath(folder + u"/txt"))
         return;
     const QString executable = folder + u"/quelvaro";
+    const QString module = QString::fromUtf8(QUELVARO_ENGINE_MODULE);
+    if (engine == Engine::Beside && !QFile::copy(module, folder + u'/' + QFileInfo(module).fileName()))
+        return;
     if (QFile::copy(programPath(), executable))
         m_executable = executable;
 }

@@ -94,8 +94,9 @@ bool waitForPageHeading(const QRect &client, std::chrono::milliseconds timeout =
 class ProgramCopy
 {
 public:
+    enum class Engine { Beside, Missing };
     // `folderName` may hold any characters a folder name can.
-    explicit ProgramCopy(const QString &folderName = QStringLiteral("quelvaro"));
+    explicit ProgramCopy(const QString &folderName = QStringLiteral("quelvaro"), Engine engine = Engine::Beside);
     bool isValid() const { return !m_executable.isEmpty(); }
     QString executable() const { return m_executable; }
     QString pagesFolder() const;

@@ -31,6 +31,7 @@ private slots:
     void badPages();
     void missingPageFolder();
     void killedRenderProcessIsRecovered();
+    void missingWebEngine();
     void noCjkFont();
 
 private:
@@ -156,6 +157,24 @@ void tst_Faults::killedRenderProcessIsRecovered()
     QVERIFY(!program.waitForExit(0ms).has_value());
     key(u"Down"_s);
     QCOMPARE(shownPage(8), 8);
+}
+
+void tst_Faults::missingWebEngine()
+{
+    ProgramCopy copy(u"quelvaro"_s, ProgramCopy::Engine::Missing);
+    copy.writeColourPages();
+    Program program;
+    QVERIFY(start(copy, program));
+    // The window comes up as ever; a selection says why no page can be shown.
+    click(titleRow(m_client, 2));
+    QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(program), 2, 10000);
+    QVERIFY(program.errorOutput().contains(u"The web engine cannot start"_s));
+    key(u"Return"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(program), 1, 5000);
+    QVERIFY(!program.waitForExit(0ms).has_value());
+    activate(m_window);
+    key(u"alt+F4"_s);
+    QCOMPARE(program.waitForExit().value_or(-1), 0);
 }
 
 void tst_Faults::noCjkFont()

@@ -364,7 +364,6 @@ void tst_Form::desktopCentre()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     app::Application application(argc, argv);
     application.setTitle(ProductTitle);
     tst_Form test;

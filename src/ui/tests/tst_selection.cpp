@@ -60,7 +60,7 @@ void tst_Selection::initTestCase()
     m_list->setTypeAheadClock([this] { return m_now; });
     Form1->show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QTRY_VERIFY(m_browser->view());
+    QTRY_VERIFY(m_browser->hasEngine());
 }
 
 void tst_Selection::init()
@@ -77,7 +77,11 @@ QUrl tst_Selection::page(int number) const
 bool tst_Selection::shows(int pageNumber)
 {
     return QTest::qWaitFor(
-        [&] { return m_browser->url() == page(pageNumber) && m_browser->view()->url() == page(pageNumber); }, 10000);
+        [&] {
+            return m_browser->url() == page(pageNumber)
+                   && m_browser->findChild<QWebEngineView *>()->url() == page(pageNumber);
+        },
+        10000);
 }
 
 void tst_Selection::clickTitle(int position, Qt::MouseButton button)
@@ -269,7 +273,6 @@ void tst_Selection::newWindowIsRefused()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     app::Application application(argc, argv);
     application.setTitle(ProductTitle);
     tst_Selection test;

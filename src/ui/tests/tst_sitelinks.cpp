@@ -134,7 +134,6 @@ void tst_SiteLinks::labelIsForTheMouseOnly()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     app::Application application(argc, argv);
     application.setTitle(ProductTitle);
     tst_SiteLinks test;

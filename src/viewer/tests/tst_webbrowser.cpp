@@ -1,5 +1,4 @@
 // The page view against a real web engine: what it loads, and what hostile pages cannot make it do.
-#include "viewer/recipepage.h"
 #include "viewer/webbrowser.h"
 
 #include <QApplication>
@@ -110,6 +109,8 @@ private:
     bool waitForTitle(const QString &title);
     QString evaluate(const QString &script);
     QString path(const QString &file) const { return m_dir.filePath(file); }
+    // The engine's own view, the one showing now.
+    QWebEngineView *view() const { return m_browser->findChild<QWebEngineView *>(); }
     void clickPage(Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
 
     QTemporaryDir m_dir;
@@ -173,7 +174,7 @@ QString tst_WebBrowser::evaluate(const QString &script)
 {
     QString result;
     bool done = false;
-    m_browser->page()->runJavaScript(script, [&](const QVariant &value) {
+    view()->page()->runJavaScript(script, [&](const QVariant &value) {
         result = value.toString();
         done = true;
     });
@@ -188,7 +189,7 @@ bool tst_WebBrowser::waitForTitle(const QString &title)
 
 void tst_WebBrowser::clickPage(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
-    QWidget *surface = m_browser->view()->focusProxy();
+    QWidget *surface = view()->focusProxy();
     QVERIFY(surface);
     QTest::mouseClick(surface, button, modifiers, QPoint(100, 100));
 }
@@ -201,9 +202,9 @@ void tst_WebBrowser::startsEmptyInTheWindowColour()
     QCOMPARE(shown.pixelColor(600, 400), window);
     QVERIFY(m_browser->url().isEmpty());
     // The engine starts once the view has been painted, still showing nothing.
-    QTRY_VERIFY(m_browser->view());
-    QCOMPARE(m_browser->page()->backgroundColor(), window);
-    QVERIFY(m_browser->view()->url().isEmpty());
+    QTRY_VERIFY(m_browser->hasEngine());
+    QCOMPARE(view()->page()->backgroundColor(), window);
+    QVERIFY(view()->url().isEmpty());
 }
 
 void tst_WebBrowser::navigateReturnsAtOnceAndLoads()
@@ -308,7 +309,7 @@ void tst_WebBrowser::newWindowsAreRefused()
     QVERIFY2(waitForTitle(title), qPrintable(evaluate(u"document.title"_s)));
     QTest::qWait(300);
     // The view stays on its page and nothing appears.
-    QCOMPARE(m_browser->view()->url(), QUrl::fromLocalFile(path(page)));
+    QCOMPARE(view()->url(), QUrl::fromLocalFile(path(page)));
     QCOMPARE(visibleTopLevels(), 1);
     QVERIFY(loadAndWait(u"plain.html"_s));
 }
@@ -359,20 +360,19 @@ void tst_WebBrowser::missingPageShowsTheErrorPage()
 void tst_WebBrowser::killedRenderProcessIsRecovered()
 {
     QVERIFY(loadAndWait(u"plain.html"_s));
-    const qint64 renderer = m_browser->page()->renderProcessPid();
+    const qint64 renderer = view()->page()->renderProcessPid();
     QVERIFY(renderer > 0);
     QSignalSpy finished(m_browser, &WebBrowser::loadFinished);
     ::kill(pid_t(renderer), SIGKILL);
     QVERIFY(finished.wait(15000));
     QCOMPARE(finished.last().at(0).toUrl(), QUrl::fromLocalFile(path(u"plain.html"_s)));
     QVERIFY(finished.last().at(1).toBool());
-    QVERIFY(m_browser->page()->renderProcessPid() != renderer);
+    QVERIFY(view()->page()->renderProcessPid() != renderer);
     QVERIFY(waitForTitle(u"plain"_s));
 }
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     tst_WebBrowser test;
     return QTest::qExec(&test, argc, argv);

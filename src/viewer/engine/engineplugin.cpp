@@ -1,0 +1,61 @@
+// The web engine's side of the page view, built as a module the program loads once its window is up.
+#include "engineview.h"
+#include "viewer/pageview.h"
+
+#include <QAccessible>
+#include <QObject>
+#include <QQuickWindow>
+
+namespace viewer {
+namespace {
+
+// Adds a switch to those the engine reads from the environment as it starts, unless one of that name
+// is there already.
+void addEngineSwitch(const QByteArray &flag)
+{
+    constexpr char Switches[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+    const QByteArray flags = qgetenv(Switches);
+    const qsizetype equals = flag.indexOf('=');
+    if (flags.contains(equals < 0 ? flag : flag.first(equals)))
+        return;
+    qputenv(Switches, flags.isEmpty() ? flag : flags + ' ' + flag);
+}
+
+} // namespace
+
+class EnginePlugin
+    : public QObject
+    , public PageViewFactory
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QUELVARO_PAGE_VIEW_FACTORY_IID)
+    Q_INTERFACES(viewer::PageViewFactory)
+
+public:
+    PageView *createPageView(QWidget *parent, const QColor &background, PageViewEvents events) override
+    {
+        if (!m_started) {
+            m_started = true;
+            // With a screen reader listening, the engine builds the pages' accessibility trees, so that a
+            // page is read out like the window around it.
+            if (QAccessible::isActive())
+                addEngineSwitch("--force-renderer-accessibility");
+            // Scripts' memory is collected sooner: otherwise a page process grows by tens of megabytes
+            // over a few thousand pages, held-key browsing included.
+            addEngineSwitch("--js-flags=--optimize-for-size");
+            // Pages are drawn in software and handed to the window as images. Drawn through the
+            // graphics card, the view would need the window made anew for that once it is on screen (a
+            // flicker, and a new window for the window manager), or made that way from the start, which
+            // costs the start as much again as the window itself.
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        }
+        return new EngineView(parent, background, std::move(events));
+    }
+
+private:
+    bool m_started = false;
+};
+
+} // namespace viewer
+
+#include "engineplugin.moc"

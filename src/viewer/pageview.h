@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QtPlugin>
+
+#include <functional>
+
+class QColor;
+class QUrl;
+class QWidget;
+
+namespace viewer {
+
+// What the window's page view needs of a web engine. The engine is a module of its own, loaded once
+// the window is on screen: linked into the program, it would slow every start.
+class PageView
+{
+public:
+    virtual ~PageView() = default;
+
+    // The view itself, a child of the parent it was made for, which owns it.
+    virtual QWidget *widget() = 0;
+    virtual void setSilent(bool silent) = 0;
+    // Starts loading `address` and returns at once.
+    virtual void load(const QUrl &address) = 0;
+};
+
+// What the view tells the window, always on the window's thread.
+struct PageViewEvents
+{
+    // A page asks for a new window; it is refused when `cancel` comes back true.
+    std::function<void(bool &cancel)> newWindowRequested;
+    std::function<void(const QUrl &url, bool ok)> loadFinished;
+};
+
+class PageViewFactory
+{
+public:
+    virtual ~PageViewFactory() = default;
+
+    // Until its first page the view shows `background` alone.
+    virtual PageView *createPageView(QWidget *parent, const QColor &background, PageViewEvents events) = 0;
+};
+
+} // namespace viewer
+
+#define QUELVARO_PAGE_VIEW_FACTORY_IID "example.talvenor.Quelvaro.PageViewFactory/1"
+Q_DECLARE_INTERFACE(viewer::PageViewFactory, QUELVARO_PAGE_VIEW_FACTORY_IID)

@@ -10,8 +10,6 @@
 int main(int argc, char *argv[])
 {
     app::InstallFatalErrorHandler();
-    // The web view shares the window's GL contexts; this must be said before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     try {
         app::Application application(argc, argv);

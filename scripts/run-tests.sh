@@ -4,11 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# A private runtime folder keeps the web engine quiet and leaves the user's own alone.
+# A private runtime folder keeps the web engine quiet and leaves the user's own alone. The logging
+# stays as a user has it: the tests meet what the program prints.
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
-export QT_LOGGING_RULES="qt.webenginecontext.info=false"
+unset QT_LOGGING_RULES
 
 scripts/with-display.sh ctest --preset default "$@"

@@ -242,7 +242,8 @@ bool Program::start(const QString &executable)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The web engine refuses to run as root with its sandbox; the tests may run as root.
     environment.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
-    environment.insert(u"QT_LOGGING_RULES"_s, u"qt.webenginecontext.info=false"_s);
+    // Logging as a user has it.
+    environment.remove(u"QT_LOGGING_RULES"_s);
     for (const QString &entry : m_environment) {
         const qsizetype equals = entry.indexOf(u'=');
         if (equals < 0)

@@ -3,6 +3,7 @@
 #include "viewer/pageview.h"
 
 #include <QAccessible>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QQuickWindow>
 
@@ -19,6 +20,21 @@ void addEngineSwitch(const QByteArray &flag)
     if (flags.contains(equals < 0 ? flag : flag.first(equals)))
         return;
     qputenv(Switches, flags.isEmpty() ? flag : flags + ' ' + flag);
+}
+
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+
+// The engine's report on its graphics set-up, on by default, reads the shared GL context that a view
+// drawn in software never has, and crashes. It stays off.
+void keepGraphicsReportOff(QLoggingCategory *category)
+{
+    // (Not yet known while the filter is being installed.)
+    if (previousFilter)
+        previousFilter(category);
+    if (qstrcmp(category->categoryName(), "qt.webenginecontext") == 0) {
+        category->setEnabled(QtDebugMsg, false);
+        category->setEnabled(QtInfoMsg, false);
+    }
 }
 
 } // namespace
@@ -48,6 +64,7 @@ public:
             // flicker, and a new window for the window manager), or made that way from the start, which
             // costs the start as much again as the window itself.
             QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+            previousFilter = QLoggingCategory::installFilter(keepGraphicsReportOff);
         }
         return new EngineView(parent, background, std::move(events));
     }

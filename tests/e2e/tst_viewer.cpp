@@ -66,6 +66,8 @@ void tst_Viewer::clickShowsPage()
 {
     click(titleRow(m_client, 11));
     QCOMPARE(shownPage(12), 12);
+    // The web engine joined the window that came up; it was not made anew for it.
+    QCOMPARE(m_program->waitForWindow().id, m_window.id);
     click(titleRow(m_client, 0));
     QCOMPARE(shownPage(1), 1);
 }

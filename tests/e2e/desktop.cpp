@@ -29,15 +29,106 @@ void pause(std::chrono::milliseconds duration)
     QThread::msleep(static_cast<unsigned long>(duration.count()));
 }
 
+struct Answer
+{
+    int exitCode = 0;
+    QByteArray output;
+    QString errors;
+};
+
+Answer run(const QString &program, const QStringList &arguments)
+{
+    const QString command = (QStringList{program} + arguments).join(u' ');
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        qFatal("The desktop tool %s cannot start (%s): %s", qPrintable(program), qPrintable(process.errorString()),
+               qPrintable(command));
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        qFatal("The desktop tool %s did not answer in 20 s: %s", qPrintable(program), qPrintable(command));
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
+        qFatal("The desktop tool %s crashed: %s", qPrintable(program), qPrintable(command));
+    return {process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray toolOutput(const QString &program, const QStringList &arguments)
+{
+    const Answer answer = run(program, arguments);
+    if (answer.exitCode != 0)
+        qFatal("The desktop tool %s failed with exit code %d: %s\n%s", qPrintable(program), answer.exitCode,
+               qPrintable((QStringList{program} + arguments).join(u' ')), qPrintable(answer.errors));
+    return answer.output;
+}
+
 } // namespace
 
 QString tool(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return QString::fromUtf8(toolOutput(program, arguments));
+}
+
+std::optional<QString> ask(const QString &program, const QStringList &arguments)
+{
+    const Answer answer = run(program, arguments);
+    if (answer.exitCode != 0)
+        return std::nullopt;
+    return QString::fromUtf8(answer.output);
+}
+
+VirtualDisplay::VirtualDisplay(const QSize &size)
+    : m_previousDisplay(qgetenv("DISPLAY"))
+{
+    // The server picks a free display number itself and says which.
+    m_server.start(u"Xvfb"_s,
+                   {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"%1x%2x24"_s.arg(size.width()).arg(size.height()),
+                    u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
+    if (!m_server.waitForStarted(10000))
+        qFatal("The desktop tool Xvfb cannot start: %s", qPrintable(m_server.errorString()));
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_server.canReadLine() && clock.elapsed() < 10000 && m_server.state() == QProcess::Running)
+        m_server.waitForReadyRead(100);
+    const QString number = QString::fromLatin1(m_server.readLine()).trimmed();
+    if (number.isEmpty())
+        return;
+    const QString display = u':' + number;
+    qputenv("DISPLAY", display.toLatin1());
+
+    m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_windowManager.setStandardOutputFile(QProcess::nullDevice());
+    m_windowManager.start(u"openbox"_s, {u"--sm-disable"_s});
+    if (!m_windowManager.waitForStarted(10000))
+        qFatal("The desktop tool openbox cannot start: %s", qPrintable(m_windowManager.errorString()));
+    // Ready once it owns the screen's manager selection.
+    const bool managed = QTest::qWaitFor(
+        [] {
+            return ask(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s})
+                .value_or(QString())
+                .contains(u"window id");
+        },
+        10000);
+    if (managed)
+        m_name = display;
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    for (QProcess *process : {&m_windowManager, &m_server}) {
+        if (process->state() == QProcess::NotRunning)
+            continue;
+        process->terminate();
+        if (!process->waitForFinished(5000)) {
+            process->kill();
+            process->waitForFinished(1000);
+        }
+    }
+    if (m_previousDisplay.isEmpty())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", m_previousDisplay);
 }
 
 QString name(const Window &window)
@@ -116,20 +207,22 @@ void mapCharacters(const QString &characters)
     }
 }
 
-void click(const QPoint &screenPoint, int button)
+void movePointer(const QPoint &screenPoint)
 {
     // Not --sync: that waits until the pointer moves, for ever when it is there already.
     tool(u"xdotool"_s, {u"mousemove"_s, QString::number(screenPoint.x()), QString::number(screenPoint.y())});
+}
+
+void click(const QPoint &screenPoint, int button)
+{
+    movePointer(screenPoint);
     pause(150ms);
     tool(u"xdotool"_s, {u"click"_s, QString::number(button)});
 }
 
 QImage screenshot()
 {
-    QProcess process;
-    process.start(u"import"_s, {u"-window"_s, u"root"_s, u"png:-"_s});
-    process.waitForFinished(20000);
-    return QImage::fromData(process.readAllStandardOutput(), "PNG");
+    return QImage::fromData(toolOutput(u"import"_s, {u"-window"_s, u"root"_s, u"png:-"_s}), "PNG");
 }
 
 QString keepScreenshot(const QImage &image, const QString &name)
@@ -143,8 +236,9 @@ QString keepScreenshot(const QImage &image, const QString &name)
 
 int visibleWindows(const Program &program)
 {
-    return int(tool(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
-                                   QString::number(program.pid()), u"--name"_s, u""_s})
+    return int(ask(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                  QString::number(program.pid()), u"--name"_s, u""_s})
+                   .value_or(QString())
                    .split(u'\n', Qt::SkipEmptyParts)
                    .size());
 }
@@ -265,11 +359,13 @@ Window Program::waitForWindowNamed(const QString &pattern, std::chrono::millisec
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeout.count() && m_process.state() == QProcess::Running) {
-        const QString found = tool(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
-                                                  QString::number(pid()), u"--name"_s, pattern});
-        const QStringList ids = found.split(u'\n', Qt::SkipEmptyParts);
+        const QStringList ids = ask(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                                   QString::number(pid()), u"--name"_s, pattern})
+                                    .value_or(QString())
+                                    .split(u'\n', Qt::SkipEmptyParts);
         // Only once the window manager has taken the window in are its place and frame final.
-        if (!ids.isEmpty() && tool(u"xprop"_s, {u"-id"_s, ids.constFirst(), u"WM_STATE"_s}).contains(u"Normal")
+        if (!ids.isEmpty()
+            && ask(u"xprop"_s, {u"-id"_s, ids.constFirst(), u"WM_STATE"_s}).value_or(QString()).contains(u"Normal")
             && !clientGeometry({ids.constFirst()}).isEmpty())
             return {ids.constFirst()};
         pause(100ms);

@@ -20,8 +20,33 @@ namespace desktop {
 
 using namespace std::chrono_literals;
 
-// Runs a desktop tool (xdotool, xwininfo, ...) and returns what it printed; empty when it failed.
+// Runs a desktop tool (xdotool, xwininfo, ...) and returns what it printed. A tool that cannot start,
+// crashes, hangs or answers with a failure ends the test run at once, naming the tool.
 QString tool(const QString &program, const QStringList &arguments);
+// The same for a question whose answer may be "none" (a search that finds nothing, a process with no
+// children): a failing answer gives nothing. A tool that cannot start, crashes or hangs still ends the
+// test run at once.
+std::optional<QString> ask(const QString &program, const QStringList &arguments);
+
+// A virtual X server of the test's own with a small window manager, new for the test: the program's
+// first start on it is a first start on a new desktop. DISPLAY names it while it lives.
+class VirtualDisplay
+{
+public:
+    explicit VirtualDisplay(const QSize &size = QSize(1280, 800));
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay &) = delete;
+    VirtualDisplay &operator=(const VirtualDisplay &) = delete;
+
+    bool isValid() const { return !m_name.isEmpty(); }
+    QString name() const { return m_name; }
+
+private:
+    QProcess m_server;
+    QProcess m_windowManager;
+    QString m_name;
+    QByteArray m_previousDisplay;
+};
 
 struct Window
 {
@@ -47,6 +72,7 @@ void type(const QString &text);
 // typing them then needs no change of the map while a program reads it.
 void mapCharacters(const QString &characters);
 void click(const QPoint &screenPoint, int button = 1);
+void movePointer(const QPoint &screenPoint);
 
 QImage screenshot();
 // Saves a screenshot where a person can look at it after the run, and returns its path.

@@ -145,9 +145,10 @@ void tst_Faults::killedRenderProcessIsRecovered()
     // The page's own process: forked by the web engine's zygote, a child of the program's. (Forked, it
     // keeps the zygote's command line, so its place in the tree is what tells it.)
     QStringList renderers;
-    for (const QString &zygote :
-         tool(u"pgrep"_s, {u"-P"_s, QString::number(program.pid())}).split(u'\n', Qt::SkipEmptyParts))
-        renderers += tool(u"pgrep"_s, {u"-P"_s, zygote}).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &zygote : ask(u"pgrep"_s, {u"-P"_s, QString::number(program.pid())})
+                                     .value_or(QString())
+                                     .split(u'\n', Qt::SkipEmptyParts))
+        renderers += ask(u"pgrep"_s, {u"-P"_s, zygote}).value_or(QString()).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(!renderers.isEmpty());
     for (const QString &renderer : std::as_const(renderers))
         ::kill(pid_t(renderer.toLongLong()), SIGKILL);

@@ -72,7 +72,7 @@ void tst_SkinWindow::init()
     m_outer = clientGeometry(m_window);
     m_client = clientArea(m_window);
     // Away from the window, so that nothing shows a look under the pointer unasked.
-    tool(u"xdotool"_s, {u"mousemove"_s, u"5"_s, u"5"_s});
+    movePointer(QPoint(5, 5));
     QTest::qWait(300);
 }
 
@@ -120,7 +120,7 @@ void tst_SkinWindow::buttonLooks()
     const QRect update(m_client.topLeft() + QPoint(673, 469), QSize(75, 25));
     // The Exit button has the focus: edged in red. The update button under the pointer: in orange.
     QVERIFY(edgeHas(screenshot(), exit, isRed));
-    tool(u"xdotool"_s, {u"mousemove"_s, QString::number(update.center().x()), QString::number(update.center().y())});
+    movePointer(update.center());
     QTest::qWait(400);
     const QImage hover = screenshot();
     keepScreenshot(hover.copy(m_outer), u"skin-button-hover"_s);
@@ -180,7 +180,7 @@ void tst_SkinWindow::captionButtonHint()
 {
     const int before = visibleWindows(*m_program);
     const QPoint close = captionButton(m_outer, 0);
-    tool(u"xdotool"_s, {u"mousemove"_s, QString::number(close.x()), QString::number(close.y())});
+    movePointer(close);
     // Not yet at half a second, shown after a second and a bit, gone after three and a half.
     QTest::qWait(500);
     QCOMPARE(visibleWindows(*m_program), before);

@@ -54,4 +54,11 @@ QPoint DesktopCenter(const QSize &outer, const QRect &desktop)
     return {left, top};
 }
 
+std::optional<QSize> OuterSize(const QRect &client, const QRect &frame)
+{
+    if (client.isEmpty() || !frame.contains(client))
+        return std::nullopt;
+    return frame.size();
+}
+
 } // namespace formgeometry

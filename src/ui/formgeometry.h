@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 // The window's geometry rules, free of widgets: scaling to the text height and centring on the desktop.
 namespace formgeometry {
 
@@ -26,5 +28,10 @@ QSize ScaleSize(const QSize &size, int textHeight);
 
 // Where a window of the given outer size goes so that it stands centred on the whole desktop.
 QPoint DesktopCenter(const QSize &outer, const QRect &desktop);
+
+// The window's outer size, when the frame reported around its client area can be trusted: a frame
+// always encloses its client area. While a window manager is still building its frame it can report
+// one that does not (seen: 1 x 1), and nothing can be placed by that.
+std::optional<QSize> OuterSize(const QRect &client, const QRect &frame);
 
 } // namespace formgeometry

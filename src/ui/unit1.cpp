@@ -172,19 +172,22 @@ void TForm1::showEvent(QShowEvent *event)
 bool TForm1::event(QEvent *event)
 {
     // A window manager that has not told the size of its frame by the first showing tells it by the
-    // first paint; the first placement is then made again with the real outer size.
+    // first paint or activation; the first placement is then made again with the real outer size.
     if (!m_placedOuterSize.isEmpty() && (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate)) {
-        if (frameGeometry().size() != m_placedOuterSize)
-            placeOnDesktop();
-        m_placedOuterSize = QSize();
+        if (const std::optional<QSize> outer = formgeometry::OuterSize(geometry(), frameGeometry())) {
+            if (*outer != m_placedOuterSize)
+                placeOnDesktop();
+            m_placedOuterSize = QSize();
+        }
     }
     return QWidget::event(event);
 }
 
 void TForm1::placeOnDesktop()
 {
-    // The frame's outer corner is placed, so the window manager's frame is part of the centred size.
-    m_placedOuterSize = frameGeometry().size();
+    // The frame's outer corner is placed, so the window manager's frame is part of the centred size;
+    // until the frame is known, the window is taken to have none.
+    m_placedOuterSize = formgeometry::OuterSize(geometry(), frameGeometry()).value_or(size());
     windowHandle()->setFramePosition(formgeometry::DesktopCenter(m_placedOuterSize, screen()->virtualGeometry()));
 }
 

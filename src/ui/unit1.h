@@ -61,6 +61,7 @@ private:
     skin::SkinData *SkinData1 = nullptr;
     AddressOpener m_openAddress;
     bool m_placed = false;
-    // The outer size the window was centred with, until the first paint has checked it.
+    // The outer size the window was centred with, until a frame the window manager has finished
+    // confirms it.
     QSize m_placedOuterSize;
 };

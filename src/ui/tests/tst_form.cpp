@@ -89,6 +89,8 @@ private slots:
     void mulDiv();
     void desktopCentre_data();
     void desktopCentre();
+    void outerSize_data();
+    void outerSize();
 
 private:
     void showForm();
@@ -360,6 +362,28 @@ void tst_Form::desktopCentre()
     QFETCH(QRect, desktop);
     QFETCH(QPoint, place);
     QCOMPARE(formgeometry::DesktopCenter(outer, desktop), place);
+}
+
+void tst_Form::outerSize_data()
+{
+    QTest::addColumn<QRect>("client");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QSize>("outer");
+    const QRect client(213, 125, 854, 551);
+    QTest::newRow("no frame") << client << client << QSize(854, 551);
+    QTest::newRow("a frame round it") << client << client.adjusted(-1, -20, 1, 1) << QSize(856, 572);
+    // A window manager that has just made its frame window and not yet sized it.
+    QTest::newRow("frame not built yet") << client << QRect(213, 125, 1, 1) << QSize();
+    QTest::newRow("frame smaller than the window") << client << client.adjusted(0, 0, -8, -32) << QSize();
+    QTest::newRow("frame elsewhere") << client << QRect(0, 0, 854, 551) << QSize();
+}
+
+void tst_Form::outerSize()
+{
+    QFETCH(QRect, client);
+    QFETCH(QRect, frame);
+    QFETCH(QSize, outer);
+    QCOMPARE(formgeometry::OuterSize(client, frame).value_or(QSize()), outer);
 }
 
 int main(int argc, char *argv[])

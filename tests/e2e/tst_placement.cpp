@@ -1,0 +1,90 @@
+// Where the window opens, start after start, each on a desktop of its own making: the first start on a
+// new X server, and starts in a row on one, most of them on a busy machine.
+#include "desktop.h"
+
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace desktop;
+
+namespace {
+
+// Every core kept busy while it lives: a slow machine widens whatever race the start has.
+class BusyMachine
+{
+public:
+    BusyMachine()
+    {
+        for (int core = 0; core < QThread::idealThreadCount(); ++core) {
+            m_threads.emplace_back([this] {
+                volatile unsigned long spin = 0;
+                while (!m_stop.load(std::memory_order_relaxed))
+                    spin = spin + 1;
+            });
+        }
+    }
+    ~BusyMachine()
+    {
+        m_stop = true;
+        for (std::thread &thread : m_threads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace
+
+class tst_Placement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void centredOnEveryStart();
+};
+
+void tst_Placement::centredOnEveryStart()
+{
+    constexpr int Desktops = 3;
+    constexpr int StartsEach = 8;
+    for (int desktopNumber = 1; desktopNumber <= Desktops; ++desktopNumber) {
+        VirtualDisplay display;
+        QVERIFY2(display.isValid(), "a virtual X server with a window manager");
+        const QSize screen = screenSize();
+        for (int start = 1; start <= StartsEach; ++start) {
+            // Most starts on a busy machine, the first on a new desktop among them.
+            const auto busy = start % 4 ? std::make_unique<BusyMachine>() : nullptr;
+            Program program;
+            QVERIFY(program.start());
+            const Window window = program.waitForWindow();
+            QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
+            // The first paint, and the window manager's last word on the frame, come just after the
+            // window is taken in; the place must hold from then on.
+            QTest::qWait(1000);
+            const QRect outer = frameGeometry(window);
+            const QPoint centred(screen.width() / 2 - outer.width() / 2, screen.height() / 2 - outer.height() / 2);
+            const QString where =
+                u"desktop %1, start %2%3"_s.arg(desktopNumber).arg(start).arg(busy ? u", busy"_s : u""_s);
+            QVERIFY2(outer.size() == QSize(854, 551), qPrintable(where));
+            if (outer.topLeft() != centred) {
+                keepScreenshot(screenshot(), u"placement-wrong"_s);
+                QFAIL(qPrintable(u"%1: the window opened at %2,%3 instead of %4,%5"_s.arg(where)
+                                     .arg(outer.x())
+                                     .arg(outer.y())
+                                     .arg(centred.x())
+                                     .arg(centred.y())));
+            }
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_Placement)
+#include "tst_placement.moc"

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include <utility>
+
 namespace app {
 
 Application::Application(int &argc, char **argv)
@@ -35,7 +37,17 @@ int Application::Run()
         m_mainForm->show();
     const int code = exec();
     m_mainForm.reset();
+    if (m_startupError)
+        std::rethrow_exception(std::exchange(m_startupError, nullptr));
     return code;
+}
+
+void Application::failStartup(std::exception_ptr error)
+{
+    if (m_startupError)
+        return;
+    m_startupError = std::move(error);
+    quit();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

@@ -34,8 +34,14 @@ public:
 
     QWidget *MainForm() const { return m_mainForm.get(); }
 
-    // Shows the main window, runs the loop until it is closed, then destroys the window.
+    // Shows the main window, runs the loop until it is closed, then destroys the window. An error that
+    // ended start-up from within the loop escapes from here.
     int Run();
+
+    // Start-up work that finishes inside the loop (the web engine joins the window once it is painted)
+    // failed: the loop ends and the error escapes Run(), as any error that escapes start-up. The first
+    // error is the one reported.
+    void failStartup(std::exception_ptr error);
 
     // Reports an error that escaped a handler in a modal error box; the program goes on.
     void HandleException(std::exception_ptr error);
@@ -48,6 +54,7 @@ private:
 
     QString m_title;
     std::unique_ptr<QWidget> m_mainForm;
+    std::exception_ptr m_startupError;
     bool m_ready = false;
 };
 

@@ -1,5 +1,7 @@
 #include "errortext.h"
 
+#include <QStringBuilder>
+
 #include <typeinfo>
 
 #if defined(__GNUG__)
@@ -65,6 +67,11 @@ QString ErrorClassName(std::exception_ptr error)
     } catch (...) {
     }
     return {};
+}
+
+QString StartupErrorText(const QString &errorClass, const QString &programFile, const QString &message)
+{
+    return u"Exception " % errorClass % u" in module " % programFile % u".\n" % WithFullStop(message);
 }
 
 } // namespace app

@@ -16,4 +16,8 @@ QString WithFullStop(const QString &message);
 // The kind of an error, readable: "std::runtime_error". Empty for errors that carry no type.
 QString ErrorClassName(std::exception_ptr error);
 
+// What the box of an error that escaped start-up says: the error's class, the program file and the
+// message, with the full-stop rule.
+QString StartupErrorText(const QString &errorClass, const QString &programFile, const QString &message);
+
 } // namespace app

@@ -10,9 +10,10 @@
 int main(int argc, char *argv[])
 {
     app::InstallFatalErrorHandler();
-
+    // Outside the try: the report of an error that escapes start-up needs the application, and its
+    // connection to the display, to show its box.
+    app::Application application(argc, argv);
     try {
-        app::Application application(argc, argv);
         // Desktops (and Wayland compositors) find the program's entry and icon by this name.
         QGuiApplication::setDesktopFileName(QStringLiteral(QUELVARO_APP_ID));
         QIcon icon;

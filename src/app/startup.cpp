@@ -5,6 +5,7 @@
 #include "platform/executable.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QThread>
@@ -31,8 +32,7 @@ bool canShowBox()
 
 void report(const QString &errorClass, const QString &message)
 {
-    const QString text =
-        u"Exception " % errorClass % u" in module " % platform::ExeName() % u".\n" % WithFullStop(message);
+    const QString text = StartupErrorText(errorClass, QFileInfo(platform::ExeName()).fileName(), message);
 
     std::fputs("Application Error: ", stderr);
     std::fputs(text.toLocal8Bit().constData(), stderr);
@@ -41,6 +41,8 @@ void report(const QString &errorClass, const QString &message)
 
     if (canShowBox()) {
         QMessageBox box(QMessageBox::Critical, u"Application Error"_s, text, QMessageBox::Ok);
+        // No window of the program's is left to stand in front of: the box holds the whole program.
+        box.setWindowModality(Qt::ApplicationModal);
         box.exec();
     }
 }

@@ -15,6 +15,7 @@ private slots:
     void fullStop_data();
     void fullStop();
     void innermostMessage();
+    void startupErrorText();
 };
 
 void tst_ErrorText::fullStop_data()
@@ -54,6 +55,15 @@ void tst_ErrorText::innermostMessage()
     QCOMPARE(app::InnermostMessage(error), u"inner cause"_s);
     QCOMPARE(app::ErrorClassName(error).contains(u"runtime_error"), true);
     QCOMPARE(app::InnermostMessage(std::make_exception_ptr(42)), QString());
+}
+
+void tst_ErrorText::startupErrorText()
+{
+    // The class, the program file and the message; a code address means nothing here.
+    QCOMPARE(app::StartupErrorText(u"viewer::EngineUnavailable"_s, u"quelvaro"_s, u"The page view cannot start"_s),
+             u"Exception viewer::EngineUnavailable in module quelvaro.\nThe page view cannot start."_s);
+    QCOMPARE(app::StartupErrorText(u"std::bad_alloc"_s, u"quelvaro.exe"_s, u"无法打开。"_s),
+             u"Exception std::bad_alloc in module quelvaro.exe.\n无法打开。."_s);
 }
 
 QTEST_APPLESS_MAIN(tst_ErrorText)

@@ -117,6 +117,9 @@ void TForm1::bindHandlers()
     connect(ui->Label1, &Label::OnClick, this, [this] { app::CallHandler([this] { Label1Click(ui->Label1); }); });
     connect(ui->ListBox1, &ListBox::OnClick, this,
             [this] { app::CallHandler([this] { ListBox1Click(ui->ListBox1); }); });
+    // The page view belongs to the window: when its engine cannot start, start-up has failed.
+    connect(ui->WebBrowser1, &viewer::WebBrowser::engineFailed, this,
+            [](std::exception_ptr error) { app::Application::instance()->failStartup(std::move(error)); });
     // Direct: the answer has to be in place when the view asks.
     connect(ui->WebBrowser1, &viewer::WebBrowser::NewWindow2, this, [this](QObject *sender, bool &cancel) {
         app::CallHandler([&] { WebBrowser1NewWindow2(sender, cancel); });

@@ -7,8 +7,6 @@
 #include <QPainter>
 #include <QTimer>
 
-#include <stdexcept>
-
 namespace viewer {
 
 Q_LOGGING_CATEGORY(lcViewer, "quelvaro.viewer", QtWarningMsg)
@@ -35,18 +33,23 @@ void WebBrowser::setSilent(bool silent)
 void WebBrowser::Navigate(const QString &path)
 {
     m_url = QUrl::fromLocalFile(path);
-    if (!startEngine())
-        throw std::runtime_error(tr("The page view cannot start: %1").arg(m_engineError).toStdString());
-    m_view->load(m_url);
+    if (startEngine())
+        m_view->load(m_url);
 }
 
 bool WebBrowser::startEngine()
 {
     if (m_view)
         return true;
-    PageViewFactory *engine = LoadEngine(&m_engineError);
+    if (m_engineFailed)
+        return false;
+    QString reason;
+    PageViewFactory *engine = LoadEngine(&reason);
     if (!engine) {
-        qCWarning(lcViewer, "The web engine cannot start: %s", qPrintable(m_engineError));
+        qCWarning(lcViewer, "The web engine cannot start: %s", qPrintable(reason));
+        m_engineFailed = true;
+        emit engineFailed(
+            std::make_exception_ptr(EngineUnavailable(tr("The page view cannot start: %1").arg(reason).toStdString())));
         return false;
     }
 

@@ -3,9 +3,19 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <exception>
+#include <stdexcept>
+
 namespace viewer {
 
 class PageView;
+
+// The web engine behind the page view cannot start: its module is missing or cannot be loaded.
+class EngineUnavailable : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The page view of the main window. It stands in its place from the start, but the web engine behind
 // it starts only once the window has been painted, so the window comes up as fast as a plain one;
@@ -22,18 +32,20 @@ public:
     bool Silent() const { return m_silent; }
 
     // Hands the view the file address of `path` and returns at once; the view loads it afterwards.
-    // Throws std::runtime_error when the web engine cannot start.
+    // Loads nothing when the web engine cannot start (see engineFailed).
     void Navigate(const QString &path);
 
     // The address last asked for, shown or still loading.
     QUrl url() const { return m_url; }
     bool hasEngine() const { return m_view; }
 
-    // Starts the web engine now rather than after the first paint; false, with the reason logged,
-    // when it cannot start.
+    // Starts the web engine now rather than after the first paint; false when it cannot start.
     bool startEngine();
 
 signals:
+    // The web engine cannot start (an EngineUnavailable). Told once; without an engine the view can
+    // show nothing.
+    void engineFailed(std::exception_ptr error);
     // A page asks for a new window; it is refused when `Cancel` comes back true.
     void NewWindow2(QObject *ASender, bool &Cancel);
     void loadFinished(const QUrl &url, bool ok);
@@ -44,10 +56,10 @@ protected:
 
 private:
     PageView *m_view = nullptr;
-    QString m_engineError;
     QUrl m_url;
     bool m_silent = false;
     bool m_startScheduled = false;
+    bool m_engineFailed = false;
 };
 
 } // namespace viewer

@@ -291,8 +291,17 @@ ProgramCopy::ProgramCopy(const QString &folderName, Engine engine)
         return;
     const QString executable = folder + u"/quelvaro";
     const QString module = QString::fromUtf8(QUELVARO_ENGINE_MODULE);
-    if (engine == Engine::Beside && !QFile::copy(module, folder + u'/' + QFileInfo(module).fileName()))
+    const QString besideProgram = folder + u'/' + QFileInfo(module).fileName();
+    if (engine == Engine::Beside && !QFile::copy(module, besideProgram))
         return;
+    if (engine == Engine::Broken) {
+        QFile broken(besideProgram);
+        if (!broken.open(QIODevice::WriteOnly)
+            || broken.write("\x7f"
+                            "ELF, but only the first bytes of one")
+                   < 0)
+            return;
+    }
     if (QFile::copy(programPath(), executable))
         m_executable = executable;
 }

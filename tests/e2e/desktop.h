@@ -120,7 +120,8 @@ bool waitForPageHeading(const QRect &client, std::chrono::milliseconds timeout =
 class ProgramCopy
 {
 public:
-    enum class Engine { Beside, Missing };
+    // The web engine's module beside the program, missing, or a file of that name that is no module.
+    enum class Engine { Beside, Missing, Broken };
     // `folderName` may hold any characters a folder name can.
     explicit ProgramCopy(const QString &folderName = QStringLiteral("quelvaro"), Engine engine = Engine::Beside);
     bool isValid() const { return !m_executable.isEmpty(); }

@@ -31,6 +31,7 @@ private slots:
     void badPages();
     void missingPageFolder();
     void killedRenderProcessIsRecovered();
+    void missingWebEngine_data();
     void missingWebEngine();
     void noCjkFont();
 
@@ -160,22 +161,38 @@ void tst_Faults::killedRenderProcessIsRecovered()
     QCOMPARE(shownPage(8), 8);
 }
 
+void tst_Faults::missingWebEngine_data()
+{
+    QTest::addColumn<ProgramCopy::Engine>("engine");
+    QTest::newRow("module missing") << ProgramCopy::Engine::Missing;
+    QTest::newRow("module broken") << ProgramCopy::Engine::Broken;
+}
+
 void tst_Faults::missingWebEngine()
 {
-    ProgramCopy copy(u"quelvaro"_s, ProgramCopy::Engine::Missing);
+    QFETCH(ProgramCopy::Engine, engine);
+    ProgramCopy copy(u"quelvaro"_s, engine);
     copy.writeColourPages();
     Program program;
-    QVERIFY(start(copy, program));
-    // The window comes up as ever; a selection says why no page can be shown.
-    click(titleRow(m_client, 2));
-    QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(program), 2, 10000);
-    QVERIFY(program.errorOutput().contains(u"The web engine cannot start"_s));
+    QVERIFY(copy.isValid() && program.start(copy.executable()));
+    // The window comes up first, as ever; once it is painted the engine is found wanting, and start-up
+    // ends: the window goes and the error box says why.
+    const Window box = program.waitForWindowNamed(u"^Application Error$"_s, 20s);
+    QVERIFY2(!box.isNull(), qPrintable(program.errorOutput()));
+    QTRY_COMPARE(visibleWindows(program), 1);
+    keepScreenshot(screenshot().copy(frameGeometry(box).adjusted(-10, -10, 10, 10)), u"startup-error"_s);
+    const QString errors = program.errorOutput();
+    QVERIFY2(errors.contains(u"Application Error: Exception viewer::EngineUnavailable in module quelvaro.\n"
+                             "The page view cannot start: "_s),
+             qPrintable(errors));
+    QVERIFY(!program.waitForExit(500ms).has_value());
+
+    activate(box);
     key(u"Return"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(program), 1, 5000);
-    QVERIFY(!program.waitForExit(0ms).has_value());
-    activate(m_window);
-    key(u"alt+F4"_s);
-    QCOMPARE(program.waitForExit().value_or(-1), 0);
+    const std::optional<int> code = program.waitForExit();
+    QVERIFY2(code.has_value(), "the program did not end");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit); // no crash, no core file
+    QCOMPARE(*code, 1);
 }
 
 void tst_Faults::noCjkFont()

@@ -14,8 +14,9 @@ SkinData::SkinData(QObject *owner, const QByteArray &skinStream, Settings settin
     const std::optional<Skin> skin = ReadSkin(skinStream, &m_error);
     if (!skin)
         return;
-    m_engine = std::make_unique<SkinEngine>(
-        *skin, SkinEngine::Settings{settings.DisableTag, bool(settings.options & xoCaptionButtonHint)});
+    m_engine = std::make_unique<SkinEngine>(*skin, SkinEngine::Settings{settings.DisableTag,
+                                                                        bool(settings.options & xoCaptionButtonHint),
+                                                                        !(settings.options & xoNoFocusRect)});
 }
 
 SkinData::~SkinData() = default;

@@ -31,7 +31,7 @@ bool isCoveredKind(const QWidget *widget)
 
 SkinEngine::SkinEngine(const Skin &skin, Settings settings, QObject *parent)
     : QObject(parent)
-    , m_style(std::make_unique<SkinStyle>(skin))
+    , m_style(std::make_unique<SkinStyle>(skin, settings.focusRects))
     , m_settings(settings)
 {
     qApp->installEventFilter(this);

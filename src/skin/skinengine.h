@@ -24,6 +24,7 @@ public:
     {
         int disableTag = 99;
         bool captionButtonHints = true;
+        bool focusRects = true;
     };
 
     SkinEngine(const Skin &skin, Settings settings, QObject *parent = nullptr);

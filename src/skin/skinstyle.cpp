@@ -14,6 +14,8 @@ namespace skin {
 namespace {
 
 enum ButtonRow { Normal, Pressed, Disabled, Hover, Focused };
+// Where a button's focus rectangle stands inside its edge.
+constexpr int FocusInset = 3;
 enum ScrollRow { Track, Thumb, ThumbHover, ThumbPressed, Arrow, ArrowHover, ArrowPressed };
 
 int buttonRow(const QStyle::State state)
@@ -55,9 +57,10 @@ void DrawSliced(QPainter *painter, const QRect &target, const SlicedImage &sourc
     }
 }
 
-SkinStyle::SkinStyle(Skin skin)
+SkinStyle::SkinStyle(Skin skin, bool focusRects)
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
     , m_skin(std::move(skin))
+    , m_focusRects(focusRects)
 {}
 
 QPalette SkinStyle::skinPalette() const
@@ -100,13 +103,22 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
         drawButtonPanel(option, painter, m_skin.button);
         return;
     case PE_FrameFocusRect: {
-        // A dotted rectangle, as themed buttons show their focus.
-        painter->save();
-        QPen pen(m_skin.text, 1, Qt::DotLine);
-        painter->setPen(pen);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-        painter->restore();
+        // Every other pixel of the rectangle's edge, as the system draws its focus rectangles.
+        const QRect r = option->rect;
+        if (r.width() < 2 || r.height() < 2)
+            return;
+        const auto dot = [&](int x, int y) {
+            if ((x + y) % 2 == 0)
+                painter->fillRect(x, y, 1, 1, m_skin.text);
+        };
+        for (int x = r.left(); x <= r.right(); ++x) {
+            dot(x, r.top());
+            dot(x, r.bottom());
+        }
+        for (int y = r.top() + 1; y < r.bottom(); ++y) {
+            dot(r.left(), y);
+            dot(r.right(), y);
+        }
         return;
     }
     case PE_Frame:
@@ -144,6 +156,23 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption *option, 
                             const QWidget *widget) const
 {
     switch (element) {
+    case CE_PushButton: {
+        // Drawn here whole, so that the focus rectangle is ours whatever the base style does with it.
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+        if (!button)
+            break;
+        proxy()->drawControl(CE_PushButtonBevel, button, painter, widget);
+        QStyleOptionButton label = *button;
+        label.rect = subElementRect(SE_PushButtonContents, button, widget);
+        proxy()->drawControl(CE_PushButtonLabel, &label, painter, widget);
+        if (m_focusRects && (button->state & State_HasFocus)) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(*button);
+            focus.rect = button->rect.adjusted(FocusInset, FocusInset, -FocusInset, -FocusInset);
+            proxy()->drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+        }
+        return;
+    }
     case CE_PushButtonBevel:
         drawButtonPanel(option, painter, m_skin.button);
         return;

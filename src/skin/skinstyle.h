@@ -14,7 +14,8 @@ class SkinStyle : public QProxyStyle
     Q_OBJECT
 
 public:
-    explicit SkinStyle(Skin skin);
+    // `focusRects`: a button with the keyboard focus shows a dotted rectangle inside it.
+    SkinStyle(Skin skin, bool focusRects);
 
     const Skin &skin() const { return m_skin; }
     QPalette skinPalette() const;
@@ -36,6 +37,7 @@ private:
     void drawScrollBar(const QStyleOptionSlider *option, QPainter *painter, const QWidget *widget) const;
 
     Skin m_skin;
+    bool m_focusRects;
 };
 
 // Draws `source`'s row `row` of `rowHeight` (all of it when rowHeight is 0) into `target`, its edges

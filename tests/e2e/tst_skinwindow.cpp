@@ -19,12 +19,28 @@ QPoint captionButton(const QRect &window, int index)
 
 bool isOrange(const QColor &c)
 {
-    return c.red() > 200 && c.green() > 100 && c.green() < 200 && c.blue() < 120;
+    // (Green well above blue: a red edge blending into grey is not orange.)
+    return c.red() > 200 && c.green() > 100 && c.green() < 200 && c.green() > c.blue() + 40;
 }
 
 bool isRed(const QColor &c)
 {
     return c.red() > 150 && c.green() < 90 && c.blue() < 90;
+}
+
+// Whether some row of the rectangle holds a dotted line: a run of pixels dark and light by turns.
+bool hasDottedLine(const QImage &shot, const QRect &rect)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        int run = 0;
+        for (int x = rect.left() + 1; x <= rect.right(); ++x) {
+            const bool dark = qGray(shot.pixel(x, y)) < 100;
+            run = dark != (qGray(shot.pixel(x - 1, y)) < 100) ? run + 1 : 0;
+            if (run >= 20)
+                return true;
+        }
+    }
+    return false;
 }
 
 // Whether any pixel of the rectangle's outline has the given look.
@@ -49,6 +65,7 @@ private slots:
     void frameSizeAndOutline();
     void coloursOfTheClientArea();
     void buttonLooks();
+    void tabRowShowsTheFocus();
     void captionButtons();
     void captionDragMovesTheWindow();
     void windowMenu();
@@ -118,14 +135,40 @@ void tst_SkinWindow::buttonLooks()
 {
     const QRect exit(m_client.topLeft() + QPoint(763, 469), QSize(75, 25));
     const QRect update(m_client.topLeft() + QPoint(673, 469), QSize(75, 25));
-    // The Exit button has the focus: edged in red. The update button under the pointer: in orange.
-    QVERIFY(edgeHas(screenshot(), exit, isRed));
+    // The Exit button has the focus: edged in red, with a dotted rectangle inside.
+    const QImage start = screenshot();
+    keepScreenshot(start.copy(exit.adjusted(-4, -4, 4, 4)), u"skin-button-focus"_s);
+    QVERIFY(edgeHas(start, exit, isRed));
+    QVERIFY(hasDottedLine(start, exit));
+    QVERIFY(!hasDottedLine(start, update));
+    // The update button under the pointer: edged in orange; the Exit button is not.
     movePointer(update.center());
     QTest::qWait(400);
     const QImage hover = screenshot();
     keepScreenshot(hover.copy(m_outer), u"skin-button-hover"_s);
     QVERIFY(edgeHas(hover, update, isOrange));
-    QVERIFY(!edgeHas(hover, exit.translated(0, 30), isOrange));
+    QVERIFY(!edgeHas(hover, exit, isOrange));
+    // Under the pointer, the focused button keeps its dotted rectangle.
+    movePointer(exit.center());
+    QTest::qWait(400);
+    const QImage focusedHover = screenshot();
+    QVERIFY(edgeHas(focusedHover, exit, isOrange));
+    QVERIFY(hasDottedLine(focusedHover, exit));
+}
+
+void tst_SkinWindow::tabRowShowsTheFocus()
+{
+    const QRect tabRow(m_client.topLeft(), QSize(300, 37));
+    key(u"Tab"_s); // from the Exit button to the update button
+    QTest::qWait(300);
+    const QImage before = screenshot().copy(tabRow);
+    QVERIFY(!hasDottedLine(before, before.rect()));
+    key(u"Tab"_s); // on to the tab row
+    QTest::qWait(300);
+    const QImage after = screenshot().copy(tabRow);
+    keepScreenshot(after, u"skin-tab-focus"_s);
+    QVERIFY(after != before);
+    QVERIFY(hasDottedLine(after, after.rect()));
 }
 
 void tst_SkinWindow::captionButtons()

@@ -66,6 +66,8 @@ private slots:
     void maximizeDoesNothingCloseCloses();
     void windowMenuOffersItsCommands();
     void messageBoxIsThemed();
+    void focusedButtonShowsDottedRectangle_data();
+    void focusedButtonShowsDottedRectangle();
 
 private:
     void activate(bool on);
@@ -215,6 +217,48 @@ void tst_Skin::messageBoxIsThemed()
     box.exec();
     QVERIFY(themed);
     QCOMPARE(contents.topLeft(), QPoint(4, 28));
+}
+
+void tst_Skin::focusedButtonShowsDottedRectangle_data()
+{
+    QTest::addColumn<bool>("noFocusRect");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("dotted");
+    QTest::newRow("focused") << false << true << true;
+    QTest::newRow("not focused") << false << false << false;
+    QTest::newRow("focused, focus rectangles off") << true << true << false;
+}
+
+void tst_Skin::focusedButtonShowsDottedRectangle()
+{
+    QFETCH(bool, noFocusRect);
+    QFETCH(bool, focused);
+    QFETCH(bool, dotted);
+    m_owner = std::make_unique<QObject>();
+    SkinData::Settings settings;
+    if (noFocusRect)
+        settings.options |= SkinData::xoNoFocusRect;
+    new SkinData(m_owner.get(), builtSkin(), settings);
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    (focused ? window.button : window.tagged)->setFocus(Qt::TabFocusReason);
+
+    // Along the rectangle's top edge, 3 pixels in: every other pixel dark, the rest the face.
+    const QImage button = window.button->grab().toImage();
+    int dark = 0, changes = 0;
+    for (int x = 4; x < button.width() - 4; ++x) {
+        const bool isDark = qGray(button.pixel(x, 3)) < 100;
+        dark += isDark;
+        changes += isDark != (qGray(button.pixel(x - 1, 3)) < 100);
+    }
+    const int span = button.width() - 8;
+    if (dotted) {
+        QVERIFY2(dark >= span / 2 - 1 && changes >= span - 2,
+                 qPrintable(u"%1 dark, %2 changes"_s.arg(dark).arg(changes)));
+    } else {
+        QCOMPARE(dark, 0);
+    }
 }
 
 QTEST_MAIN(tst_Skin)

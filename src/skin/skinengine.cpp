@@ -55,11 +55,18 @@ bool SkinEngine::isDisabled(const QObject *object) const
 
 bool SkinEngine::eventFilter(QObject *watched, QEvent *event)
 {
-    // Polished just before it is first shown: the moment to theme a window, before its native window
-    // is on screen.
-    if (event->type() != QEvent::Polish || !watched->isWidgetType())
+    if (!watched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(watched);
+    if (event->type() == QEvent::Enter && !widget->isWindow()) {
+        if (auto *frame = widget->window()->findChild<SkinFrame *>(QString(), Qt::FindDirectChildrenOnly))
+            frame->pointerEnteredControl();
+        return false;
+    }
+    // Polished just before it is first shown: the moment to theme a window, before its native window
+    // is on screen.
+    if (event->type() != QEvent::Polish)
+        return false;
     if (widget->isWindow()) {
         const Qt::WindowType type = widget->windowType();
         if ((type == Qt::Window || type == Qt::Dialog) && !widget->size().isEmpty() && !isDisabled(widget))

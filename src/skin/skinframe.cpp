@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QCursor>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLayout>
@@ -26,6 +27,7 @@ SkinFrame::SkinFrame(QWidget *window, const Skin &skin, bool hints)
     : QObject(window)
     , m_window(window)
     , m_skin(skin)
+    , m_hints(hints)
 {
     takeOverFrame();
     window->installEventFilter(this);
@@ -33,11 +35,11 @@ SkinFrame::SkinFrame(QWidget *window, const Skin &skin, bool hints)
     connect(menuKey, &QShortcut::activated, this,
             [this] { showWindowMenu(m_window->mapToGlobal(QPoint(iconRect().left(), m_skin.captionHeight))); });
     window->setMouseTracking(true);
-    if (hints) {
-        m_hintTimer.setInterval(CaptionHintSchedule::StepMs);
-        connect(&m_hintTimer, &QTimer::timeout, this, &SkinFrame::hintStep);
-        m_hintTimer.start();
-    }
+    // The caption buttons' timer: their looks follow the pointer at each step, and their hints when the
+    // skin shows hints.
+    m_captionTimer.setInterval(CaptionHintSchedule::StepMs);
+    connect(&m_captionTimer, &QTimer::timeout, this, &SkinFrame::captionStep);
+    m_captionTimer.start();
 }
 
 void SkinFrame::takeOverFrame()
@@ -92,6 +94,19 @@ SkinFrame::CaptionButton SkinFrame::buttonAt(const QPoint &position) const
             return button;
     }
     return None;
+}
+
+SkinFrame::CaptionButton SkinFrame::buttonUnderPointer() const
+{
+    const QPoint pointer = QCursor::pos();
+    if (QApplication::widgetAt(pointer) != m_window)
+        return None;
+    return buttonAt(m_window->mapFromGlobal(pointer));
+}
+
+void SkinFrame::pointerEnteredControl()
+{
+    setHovered(None);
 }
 
 void SkinFrame::paint()
@@ -192,8 +207,12 @@ QString SkinFrame::hintText(CaptionButton button) const
     return {};
 }
 
-void SkinFrame::hintStep()
+void SkinFrame::captionStep()
 {
+    if (m_pressed == None)
+        setHovered(buttonUnderPointer());
+    if (!m_hints)
+        return;
     const CaptionHintSchedule::Action action = m_schedule.step(m_window->isActiveWindow() ? m_hovered : None);
     if (action == CaptionHintSchedule::Action::Hide && m_hint) {
         m_hint->hide();

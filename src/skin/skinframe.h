@@ -32,8 +32,11 @@ public:
     QRect captionRect() const;
     CaptionButton hoveredButton() const { return m_hovered; }
 
-    // One step of the hint timer; public so that the schedule can be driven without waiting.
-    void hintStep();
+    // One step of the caption buttons' timer; public so that the schedule can be driven without waiting.
+    void captionStep();
+    // The pointer has moved onto one of the window's controls, and so off the caption's buttons. (The
+    // window itself is told nothing when the pointer moves from it into a control.)
+    void pointerEnteredControl();
     QLabel *hint() const { return m_hint; }
     QMenu *windowMenu();
 
@@ -45,6 +48,8 @@ private:
     void paint();
     void updateMask();
     CaptionButton buttonAt(const QPoint &position) const;
+    // Where the pointer really is, whatever events the window was or was not sent.
+    CaptionButton buttonUnderPointer() const;
     void setHovered(CaptionButton button);
     void press(CaptionButton button);
     void showWindowMenu(const QPoint &globalPosition);
@@ -52,11 +57,12 @@ private:
 
     QWidget *m_window;
     const Skin m_skin;
+    const bool m_hints;
     CaptionButton m_hovered = None;
     CaptionButton m_pressed = None;
     bool m_dragPending = false;
     QPoint m_lastPointer;
-    QTimer m_hintTimer;
+    QTimer m_captionTimer;
     CaptionHintSchedule m_schedule;
     QLabel *m_hint = nullptr;
     QPointer<QMenu> m_menu;

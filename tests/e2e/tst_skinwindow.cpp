@@ -1,6 +1,7 @@
 // The themed window of the real program, looked at on a real X server.
 #include "desktop.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -70,6 +71,8 @@ private slots:
     void captionDragMovesTheWindow();
     void windowMenu();
     void captionButtonHint();
+    void leavingCaptionButtonIntoAControl_data();
+    void leavingCaptionButtonIntoAControl();
     void aboutTab();
 
 private:
@@ -230,6 +233,37 @@ void tst_SkinWindow::captionButtonHint()
     QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(*m_program), before + 1, 1500);
     keepScreenshot(screenshot().copy(m_outer.adjusted(0, 0, 0, 60)), u"skin-caption-hint"_s);
     QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(*m_program), before, 3500);
+}
+
+void tst_SkinWindow::leavingCaptionButtonIntoAControl_data()
+{
+    QTest::addColumn<int>("restMs");
+    QTest::newRow("before its hint") << 500;
+    QTest::newRow("while its hint shows") << 1600;
+}
+
+void tst_SkinWindow::leavingCaptionButtonIntoAControl()
+{
+    QFETCH(int, restMs);
+    const QPoint close = captionButton(m_outer, 0);
+    // The button's face, beside its symbol.
+    const QPoint face = close + QPoint(-7, -6);
+    const QColor normal = screenshot().pixelColor(face);
+    QElapsedTimer rested;
+    movePointer(close);
+    rested.start();
+    QTRY_VERIFY(screenshot().pixelColor(face) != normal);
+    QTest::qWait(int(std::max<qint64>(0, restMs - rested.elapsed())));
+    QCOMPARE(visibleWindows(*m_program), restMs >= 1000 ? 2 : 1);
+
+    // Into the tab row, onto a tab, which takes the pointer's movements for its own look: off the
+    // button at once, the hint gone at the next step, and no hint afterwards.
+    movePointer(m_client.topLeft() + QPoint(40, 18));
+    QTRY_COMPARE_WITH_TIMEOUT(screenshot().pixelColor(face), normal, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(*m_program), 1, 600);
+    QTest::qWait(1500);
+    QCOMPARE(visibleWindows(*m_program), 1);
+    QCOMPARE(screenshot().pixelColor(face), normal);
 }
 
 void tst_SkinWindow::aboutTab()

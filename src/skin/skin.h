@@ -32,6 +32,7 @@ struct Skin
 
     int captionHeight = 0;
     int border = 0;
+    // The two upper corners of a window are rounded off by this many pixels.
     int cornerRadius = 0;
 
     SlicedImage frame;
@@ -52,5 +53,16 @@ struct Skin
     // Rows: menu background, highlighted item.
     SlicedImage menu;
 };
+
+// Whether the pixel at (x, y), counted from a corner's own pixel towards the window's inside, lies outside
+// a corner rounded off by `radius` pixels: outside the quarter circle of that radius.
+constexpr bool IsRoundedOff(int x, int y, int radius)
+{
+    if (x < 0 || y < 0 || x >= radius || y >= radius)
+        return false;
+    // Measured from the pixels' centres, in half pixels.
+    const int dx = 2 * (radius - x) - 1, dy = 2 * (radius - y) - 1;
+    return dx * dx + dy * dy > 4 * radius * radius;
+}
 
 } // namespace skin

@@ -47,10 +47,16 @@ bool SkinEngine::isThemed(const QWidget *window)
     return window && window->property(ThemedProperty).toBool();
 }
 
-bool SkinEngine::isDisabled(const QObject *object) const
+bool SkinEngine::isDisabled(const QWidget *widget) const
 {
-    const QVariant tag = object->property("Tag");
-    return tag.isValid() && tag.toInt() == m_settings.disableTag;
+    // A tagged control keeps the system's look whole, its inner parts (a list's scroll bars, a tab
+    // control's tabs, a status bar's panels) with it.
+    for (const QWidget *w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        const QVariant tag = w->property("Tag");
+        if (tag.isValid() && tag.toInt() == m_settings.disableTag)
+            return true;
+    }
+    return false;
 }
 
 bool SkinEngine::eventFilter(QObject *watched, QEvent *event)
@@ -111,11 +117,11 @@ void SkinEngine::themeControl(QWidget *control)
     if (qobject_cast<QMenu *>(control))
         control->setPalette(m_style->skinPalette());
     if (auto *label = qobject_cast<QLabel *>(control); label && qobject_cast<QStatusBar *>(label->parentWidget())) {
-        // A status bar's panel text: black, 2 pixels in.
+        // A status bar's panel text: black, 2 pixels in, which is where the bar's own layout puts it.
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, m_style->skin().text);
         label->setPalette(palette);
-        label->setIndent(2);
+        label->setIndent(0);
     }
     if (isCoveredKind(control))
         control->setStyle(m_style.get());

@@ -37,7 +37,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool isDisabled(const QObject *object) const;
+    bool isDisabled(const QWidget *widget) const;
     void themeWindow(QWidget *window);
     void themeControl(QWidget *control);
 

@@ -14,6 +14,8 @@
 #include <QShortcut>
 #include <QWindow>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace skin {
@@ -28,6 +30,10 @@ SkinFrame::SkinFrame(QWidget *window, const Skin &skin, bool hints)
     , m_window(window)
     , m_skin(skin)
     , m_hints(hints)
+    // A dialog, a message box among them, is modal or short-lived: minimized, it would hold the window
+    // behind it with nothing on screen. It gets the close button only.
+    , m_buttons(window->windowType() == Qt::Dialog ? QList<CaptionButton>{Close}
+                                                   : QList<CaptionButton>{Close, Maximize, Minimize})
 {
     takeOverFrame();
     window->installEventFilter(this);
@@ -69,11 +75,13 @@ void SkinFrame::takeOverFrame()
 
 QRect SkinFrame::buttonRect(CaptionButton button) const
 {
-    if (button == None)
+    // From the right edge, in the order of m_buttons.
+    const qsizetype place = m_buttons.indexOf(button);
+    if (place < 0)
         return {};
     const QSize size = m_skin.captionButtonSize;
     const int right = m_window->width() - m_skin.captionButtonRight;
-    const int left = right - (int(button) + 1) * size.width() - int(button) * m_skin.captionButtonSpacing;
+    const int left = right - int(place + 1) * size.width() - int(place) * m_skin.captionButtonSpacing;
     return {QPoint(left, m_skin.captionButtonTop), size};
 }
 
@@ -89,7 +97,7 @@ QRect SkinFrame::captionRect() const
 
 SkinFrame::CaptionButton SkinFrame::buttonAt(const QPoint &position) const
 {
-    for (const CaptionButton button : {Close, Maximize, Minimize}) {
+    for (const CaptionButton button : m_buttons) {
         if (buttonRect(button).contains(position))
             return button;
     }
@@ -118,7 +126,7 @@ void SkinFrame::paint()
     if (!icon.isNull())
         icon.paint(&painter, iconRect());
 
-    const QRect buttons = buttonRect(Minimize);
+    const QRect buttons = buttonRect(m_buttons.constLast());
     const QRect text(iconRect().right() + 6, 0, buttons.left() - iconRect().right() - 12, m_skin.captionHeight);
     painter.setFont(QFontDatabase::systemFont(QFontDatabase::TitleFont));
     painter.setPen(m_skin.captionText);
@@ -126,7 +134,7 @@ void SkinFrame::paint()
                      painter.fontMetrics().elidedText(m_window->windowTitle(), Qt::ElideRight, text.width()));
 
     const QSize size = m_skin.captionButtonSize;
-    for (const CaptionButton button : {Close, Maximize, Minimize}) {
+    for (const CaptionButton button : m_buttons) {
         const int look = m_pressed == button && m_hovered == button ? 2 : m_hovered == button ? 1 : 0;
         painter.drawImage(buttonRect(button), m_skin.captionButtons,
                           QRect(QPoint(int(button) * size.width(), look * size.height()), size));
@@ -135,13 +143,24 @@ void SkinFrame::paint()
 
 void SkinFrame::updateMask()
 {
-    // The frame's cut-out pixels, wherever the frame puts them, leave the window's outline.
+    // The frame's cut-out pixels, wherever the frame puts them, and the rounded-off upper corners leave
+    // the window's outline.
     QImage outline(m_window->size(), QImage::Format_ARGB32);
     outline.fill(Qt::white);
     QPainter painter(&outline);
     DrawSliced(&painter, outline.rect(), m_skin.frame);
     painter.end();
-    m_window->setMask(QBitmap::fromImage(outline.createMaskFromColor(m_skin.cutOut.rgb(), Qt::MaskInColor)));
+    const QRgb cutOut = m_skin.cutOut.rgb();
+    const int radius = std::min({m_skin.cornerRadius, outline.width() / 2, outline.height()});
+    for (int y = 0; y < radius; ++y) {
+        for (int x = 0; x < radius; ++x) {
+            if (IsRoundedOff(x, y, radius)) {
+                outline.setPixel(x, y, cutOut);
+                outline.setPixel(outline.width() - 1 - x, y, cutOut);
+            }
+        }
+    }
+    m_window->setMask(QBitmap::fromImage(outline.createMaskFromColor(cutOut, Qt::MaskInColor)));
 }
 
 void SkinFrame::setHovered(CaptionButton button)
@@ -172,14 +191,18 @@ QMenu *SkinFrame::windowMenu()
 {
     if (!m_menu) {
         m_menu = new QMenu(m_window);
+        const bool minimizes = m_buttons.contains(Minimize);
         const bool normal = !(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
-        m_menu->addAction(u"Restore"_s, m_window, &QWidget::showNormal)->setEnabled(!normal);
+        if (minimizes)
+            m_menu->addAction(u"Restore"_s, m_window, &QWidget::showNormal)->setEnabled(!normal);
         m_menu->addAction(u"Move"_s, this, [this] {
             if (QWindow *handle = m_window->windowHandle())
                 handle->startSystemMove();
         });
-        m_menu->addAction(u"Minimize"_s, m_window, &QWidget::showMinimized);
-        m_menu->addAction(u"Maximize"_s)->setEnabled(false);
+        if (minimizes) {
+            m_menu->addAction(u"Minimize"_s, m_window, &QWidget::showMinimized);
+            m_menu->addAction(u"Maximize"_s)->setEnabled(false);
+        }
         m_menu->addSeparator();
         m_menu->addAction(u"Close\tAlt+F4"_s, m_window, &QWidget::close);
         m_menu->setAttribute(Qt::WA_DeleteOnClose);

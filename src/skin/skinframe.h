@@ -26,7 +26,7 @@ public:
 
     SkinFrame(QWidget *window, const Skin &skin, bool hints);
 
-    // Where a caption button stands, in the window's coordinates.
+    // Where a caption button stands, in the window's coordinates; empty for a button the window lacks.
     QRect buttonRect(CaptionButton button) const;
     QRect iconRect() const;
     QRect captionRect() const;
@@ -58,6 +58,8 @@ private:
     QWidget *m_window;
     const Skin m_skin;
     const bool m_hints;
+    // The caption's buttons, from the right edge.
+    const QList<CaptionButton> m_buttons;
     CaptionButton m_hovered = None;
     CaptionButton m_pressed = None;
     bool m_dragPending = false;

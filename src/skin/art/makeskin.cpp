@@ -17,8 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor Magenta(255, 0, 255);
-
 QByteArray png(const QImage &image)
 {
     QByteArray bytes;
@@ -42,11 +40,12 @@ QPainterPath rounded(const QRectF &rect, qreal radius)
     return path;
 }
 
-// The window frame: caption strip on top, borders around, the two upper corners rounded off with the
-// cut-out colour. The middle stays empty: the window's client area covers it.
+// The window frame: caption strip on top, borders around. The middle stays empty: the window's client
+// area covers it. (The rounding of the upper corners is the skin's CornerRadius, cut where the frame is
+// drawn.)
 QImage frame()
 {
-    constexpr int Width = 24, Height = 36, Caption = 28, Border = 4, Radius = 4;
+    constexpr int Width = 24, Height = 36, Caption = 28, Border = 4;
     QImage image = canvas(Width, Height);
     QPainter p(&image);
     QLinearGradient gold(0, 0, 0, Caption);
@@ -59,23 +58,12 @@ QImage frame()
     p.fillRect(0, Height - Border, Width, Border, QColor(138, 118, 34));
     // A lighter line along the top and a dark outline round the outside.
     p.setPen(QColor(232, 220, 150));
-    p.drawLine(Radius, 1, Width - Radius - 1, 1);
+    p.drawLine(1, 1, Width - 2, 1);
     p.setPen(QColor(92, 78, 20));
     p.drawLine(0, 0, 0, Height - 1);
     p.drawLine(Width - 1, 0, Width - 1, Height - 1);
     p.drawLine(0, Height - 1, Width - 1, Height - 1);
     p.drawLine(0, 0, Width - 1, 0);
-    p.end();
-    // Round the two upper corners: what lies outside a quarter circle of the radius is cut out.
-    for (int y = 0; y < Radius; ++y) {
-        for (int x = 0; x < Radius; ++x) {
-            const double dx = Radius - x - 0.5, dy = Radius - y - 0.5;
-            if (dx * dx + dy * dy > Radius * Radius) {
-                image.setPixelColor(x, y, Magenta);
-                image.setPixelColor(Width - 1 - x, y, Magenta);
-            }
-        }
-    }
     return image;
 }
 

@@ -2,14 +2,20 @@
 #include "skin/skindata.h"
 #include "skin/skinengine.h"
 #include "skin/skinframe.h"
+#include "skin/skinpack.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -47,6 +53,62 @@ struct Window : QWidget
     QPushButton *tagged;
 };
 
+// The built skin with one value of its description changed.
+QByteArray skinWith(const QByteArray &key, const QByteArray &value)
+{
+    QList<skin::PackEntry> entries = skin::Unpack(builtSkin()).value_or(QList<skin::PackEntry>());
+    for (skin::PackEntry &entry : entries) {
+        if (entry.first != u"skin.ini")
+            continue;
+        QList<QByteArray> lines = entry.second.split('\n');
+        for (QByteArray &line : lines) {
+            if (line.startsWith(QByteArray(key + '=')))
+                line = key + '=' + value;
+        }
+        entry.second = lines.join('\n');
+    }
+    return skin::Pack(entries);
+}
+
+// Controls of the kinds that have inner parts: a list with a scroll bar, a tab control, a status bar with
+// a panel; one set tagged, one not.
+struct PartsWindow : QWidget
+{
+    struct Controls
+    {
+        QListWidget *list;
+        QTabWidget *tabs;
+        QStatusBar *bar;
+        QLabel *panel;
+        QList<QWidget *> parts() const { return {list->verticalScrollBar(), tabs->tabBar(), panel}; }
+    };
+
+    PartsWindow()
+    {
+        setFixedSize(400, 300);
+        tagged = make(10);
+        for (QWidget *control : {static_cast<QWidget *>(tagged.list), static_cast<QWidget *>(tagged.tabs),
+                                 static_cast<QWidget *>(tagged.bar)})
+            control->setProperty("Tag", 99);
+        plain = make(200);
+    }
+    Controls make(int left)
+    {
+        Controls c{new QListWidget(this), new QTabWidget(this), new QStatusBar(this), nullptr};
+        c.list->setGeometry(left, 10, 120, 80);
+        for (int i = 0; i < 50; ++i)
+            c.list->addItem(QString::number(i));
+        c.tabs->setGeometry(left, 100, 180, 80);
+        c.tabs->addTab(new QWidget, u"one"_s);
+        c.tabs->addTab(new QWidget, u"two"_s);
+        c.bar->setGeometry(left, 200, 180, 19);
+        c.panel = new QLabel(u"notice"_s, c.bar);
+        c.bar->addWidget(c.panel, 1);
+        return c;
+    }
+    Controls tagged, plain;
+};
+
 skin::SkinFrame *frameOf(const QWidget *window)
 {
     return window->findChild<skin::SkinFrame *>(QString(), Qt::FindDirectChildrenOnly);
@@ -63,6 +125,10 @@ private slots:
     void windowGetsFrameAndKeepsClientArea();
     void coloursAndBorders();
     void taggedControlsAndWindowsKeepTheSystemLook();
+    void taggedControlKeepsItsPartsToo();
+    void statusPanelTextStandsTwoPixelsIn();
+    void cornersFollowTheSkinsRadius_data();
+    void cornersFollowTheSkinsRadius();
     void maximizeDoesNothingCloseCloses();
     void windowMenuOffersItsCommands();
     void messageBoxIsThemed();
@@ -156,6 +222,74 @@ void tst_Skin::taggedControlsAndWindowsKeepTheSystemLook()
     QCOMPARE(taggedWindow.button->style(), QApplication::style());
 }
 
+void tst_Skin::taggedControlKeepsItsPartsToo()
+{
+    activate(true);
+    PartsWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QList<QWidget *> tagged = window.tagged.parts(), plain = window.plain.parts();
+    for (qsizetype i = 0; i < tagged.size(); ++i) {
+        QCOMPARE(tagged[i]->style(), QApplication::style());
+        QVERIFY(plain[i]->style() == window.plain.list->style() || qobject_cast<QLabel *>(plain[i]));
+    }
+    QVERIFY(window.plain.list->style() != QApplication::style());
+    // The tagged bar's panel is written as the system writes it, the themed one in the skin's black.
+    QCOMPARE(window.tagged.panel->palette().color(QPalette::WindowText),
+             QApplication::palette(window.tagged.panel).color(QPalette::WindowText));
+    QCOMPARE(window.tagged.panel->indent(), -1);
+    QCOMPARE(window.plain.panel->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+void tst_Skin::statusPanelTextStandsTwoPixelsIn()
+{
+    activate(true);
+    PartsWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Where the panel's text begins, from the bar's left edge.
+    const QLabel *panel = window.plain.panel;
+    const int textLeft = panel->contentsRect().left() + std::max(panel->indent(), 0);
+    QCOMPARE(panel->mapTo(window.plain.bar, QPoint(textLeft, 0)).x(), 2);
+}
+
+void tst_Skin::cornersFollowTheSkinsRadius_data()
+{
+    QTest::addColumn<QByteArray>("radius");
+    QTest::addColumn<QList<QPoint>>("cut");
+    QTest::addColumn<QList<QPoint>>("kept");
+    QTest::newRow("4, as built") << QByteArray("4") << QList<QPoint>{{0, 0}, {1, 0}, {0, 1}}
+                                 << QList<QPoint>{{1, 1}, {2, 0}, {0, 2}, {4, 0}};
+    QTest::newRow("8") << QByteArray("8") << QList<QPoint>{{0, 0}, {1, 1}, {3, 0}}
+                       << QList<QPoint>{{2, 2}, {8, 0}, {0, 8}};
+    QTest::newRow("none") << QByteArray("0") << QList<QPoint>{} << QList<QPoint>{{0, 0}};
+}
+
+void tst_Skin::cornersFollowTheSkinsRadius()
+{
+    QFETCH(QByteArray, radius);
+    QFETCH(QList<QPoint>, cut);
+    QFETCH(QList<QPoint>, kept);
+    m_owner = std::make_unique<QObject>();
+    auto *data = new SkinData(m_owner.get(), skinWith("CornerRadius", radius), SkinData::Settings());
+    QVERIFY2(data->Active(), qPrintable(data->error()));
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRegion outline = window.mask();
+    const int right = window.width() - 1;
+    for (const QPoint &point : cut) {
+        QVERIFY2(!outline.contains(point), qPrintable(u"%1,%2"_s.arg(point.x()).arg(point.y())));
+        QVERIFY(!outline.contains(QPoint(right - point.x(), point.y())));
+    }
+    for (const QPoint &point : kept) {
+        QVERIFY2(outline.contains(point), qPrintable(u"%1,%2"_s.arg(point.x()).arg(point.y())));
+        QVERIFY(outline.contains(QPoint(right - point.x(), point.y())));
+    }
+    // The lower corners stay square.
+    QVERIFY(outline.contains(QPoint(0, window.height() - 1)));
+}
+
 void tst_Skin::maximizeDoesNothingCloseCloses()
 {
     activate(true);
@@ -202,12 +336,23 @@ void tst_Skin::messageBoxIsThemed()
     activate(true);
     bool themed = false;
     QRect contents;
+    QStringList menuItems;
+    bool minimize = true, maximize = true, close = false;
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
         themed = skin::SkinEngine::isThemed(box);
         contents = box->contentsRect();
+        // A modal box offers nothing that would hide it: the close button, and Move and Close.
+        skin::SkinFrame *frame = frameOf(box);
+        minimize = !frame->buttonRect(skin::SkinFrame::Minimize).isNull();
+        maximize = !frame->buttonRect(skin::SkinFrame::Maximize).isNull();
+        close = box->rect().contains(frame->buttonRect(skin::SkinFrame::Close));
+        for (const QAction *action : frame->windowMenu()->actions()) {
+            if (!action->isSeparator())
+                menuItems.append(action->text().section(u'\t', 0, 0));
+        }
         // For a person to look at after the run.
         QDir().mkpath(u"screenshots"_s);
         box->grab().save(u"screenshots/skin-error-box.png"_s);
@@ -217,6 +362,10 @@ void tst_Skin::messageBoxIsThemed()
     box.exec();
     QVERIFY(themed);
     QCOMPARE(contents.topLeft(), QPoint(4, 28));
+    QVERIFY(close);
+    QVERIFY(!minimize);
+    QVERIFY(!maximize);
+    QCOMPARE(menuItems, (QStringList{u"Move"_s, u"Close"_s}));
 }
 
 void tst_Skin::focusedButtonShowsDottedRectangle_data()

@@ -133,7 +133,9 @@ void tst_Selection::navigationKeys_data()
     QTest::newRow("Up") << 10 << int(Qt::Key_Up) << 9;
     QTest::newRow("Home") << 10 << int(Qt::Key_Home) << 0;
     QTest::newRow("End") << 10 << int(Qt::Key_End) << 199;
-    QTest::newRow("Page Down") << 10 << int(Qt::Key_PageDown) << -1;
+    // A page is the lines that fit the list; Page Down moves on by all of them but the one it stands on.
+    const int pageLines = m_list->viewport()->height() / m_list->itemHeight();
+    QTest::newRow("Page Down") << 10 << int(Qt::Key_PageDown) << 10 + pageLines - 1;
 }
 
 void tst_Selection::navigationKeys()
@@ -146,10 +148,8 @@ void tst_Selection::navigationKeys()
     QSignalSpy clicks(m_list, &ListBox::OnClick);
     QTest::keyClick(m_list, Qt::Key(key));
     QCOMPARE(clicks.size(), 1);
-    const int selected = to < 0 ? m_list->ItemIndex() : to;
-    QVERIFY(selected > from || to >= 0);
-    QCOMPARE(m_list->ItemIndex(), selected);
-    QVERIFY(shows(selected + 1));
+    QCOMPARE(m_list->ItemIndex(), to);
+    QVERIFY(shows(to + 1));
 }
 
 void tst_Selection::homeSelectsTheFirstTitleFromNoSelection()

@@ -69,12 +69,13 @@ void tst_SkinPack::builtSkinReads()
     QCOMPARE(skin->captionHeight, 28);
     QCOMPARE(skin->border, 4);
     QCOMPARE(skin->button.image.height() % 5, 0);
-    // The frame's two upper corners hold the cut-out colour; the rest of its outer edge does not.
+    // The upper corners are rounded by the description's one setting; the frame's images leave its
+    // corners to it.
+    QCOMPARE(skin->cornerRadius, 4);
+    QCOMPARE(skin->cutOut, QColor(255, 0, 255));
     const QImage &frame = skin->frame.image;
-    QCOMPARE(frame.pixelColor(0, 0), skin->cutOut);
-    QCOMPARE(frame.pixelColor(frame.width() - 1, 0), skin->cutOut);
-    QVERIFY(frame.pixelColor(0, frame.height() - 1) != skin->cutOut);
-    QVERIFY(frame.pixelColor(frame.width() / 2, 0) != skin->cutOut);
+    QVERIFY(frame.pixelColor(0, 0) != skin->cutOut);
+    QVERIFY(frame.pixelColor(frame.width() - 1, 0) != skin->cutOut);
 }
 
 void tst_SkinPack::packRoundTrips()

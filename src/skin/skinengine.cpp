@@ -61,23 +61,25 @@ bool SkinEngine::isDisabled(const QWidget *widget) const
 
 bool SkinEngine::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!watched->isWidgetType())
+    // Every event of the program passes here: the two that matter are told apart first.
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Enter && type != QEvent::Polish) || !watched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(watched);
-    if (event->type() == QEvent::Enter && !widget->isWindow()) {
-        if (auto *frame = widget->window()->findChild<SkinFrame *>(QString(), Qt::FindDirectChildrenOnly))
+    if (type == QEvent::Enter) {
+        if (auto *frame = widget->isWindow()
+                              ? nullptr
+                              : widget->window()->findChild<SkinFrame *>(QString(), Qt::FindDirectChildrenOnly))
             frame->pointerEnteredControl();
         return false;
     }
     // Polished just before it is first shown: the moment to theme a window, before its native window
     // is on screen.
-    if (event->type() != QEvent::Polish)
-        return false;
     if (widget->isWindow()) {
-        const Qt::WindowType type = widget->windowType();
-        if ((type == Qt::Window || type == Qt::Dialog) && !widget->size().isEmpty() && !isDisabled(widget))
+        const Qt::WindowType windowType = widget->windowType();
+        if ((windowType == Qt::Window || windowType == Qt::Dialog) && !widget->size().isEmpty() && !isDisabled(widget))
             themeWindow(widget);
-        else if (type == Qt::Popup && qobject_cast<QMenu *>(widget) && !isDisabled(widget))
+        else if (windowType == Qt::Popup && qobject_cast<QMenu *>(widget) && !isDisabled(widget))
             themeControl(widget);
     } else if (isThemed(widget->window())) {
         themeControl(widget);

@@ -18,5 +18,5 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/linux/${QUELVARO_APP_ID}.desktop
 install(FILES ${PROJECT_SOURCE_DIR}/data/linux/${QUELVARO_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${QUELVARO_ICONS_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-install(FILES ${PROJECT_SOURCE_DIR}/data/icons/quelvaro.svg
+install(FILES ${PROJECT_SOURCE_DIR}/src/app/icons/quelvaro.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${QUELVARO_APP_ID}.svg)

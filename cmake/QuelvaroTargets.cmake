@@ -11,12 +11,22 @@ target_compile_definitions(quelvaro_warnings INTERFACE
     QT_USE_QSTRINGBUILDER
     QT_NO_FOREACH)
 
+# quelvaro_part_headers(<target>): the target's part exposes its own headers, include/<part>/*.h, and
+# nothing else of src/; the headers beside its sources stay its own.
+function(quelvaro_part_headers target)
+    target_include_directories(${target}
+        PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+        PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
 # quelvaro_add_test(<name> SOURCES ... LIBRARIES ... [GUI])
-# A Qt Test executable registered with CTest. Tests without GUI need no display; GUI tests run on the
-# offscreen platform, so they need none either.
+# A Qt Test executable registered with CTest, in a part's tests/ folder: it sees the part's own inner
+# headers as well as what it links. Tests without GUI need no display; GUI tests run on the offscreen
+# platform, so they need none either.
 function(quelvaro_add_test name)
     cmake_parse_arguments(arg "GUI" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
     qt_add_executable(${name} ${arg_SOURCES})
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/..)
     target_link_libraries(${name} PRIVATE Qt6::Test quelvaro_warnings ${arg_LIBRARIES})
     add_test(NAME ${name} COMMAND ${name})
     set(labels unit ${arg_LABELS})

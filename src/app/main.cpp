@@ -1,6 +1,6 @@
 // Project1: the program block.
-#include "app/application.h"
-#include "app/startup.h"
+#include "core/application.h"
+#include "core/startup.h"
 #include "platform/fonts.h"
 #include "platform/termination.h"
 #include "ui/unit1.h"
@@ -9,10 +9,10 @@
 
 int main(int argc, char *argv[])
 {
-    app::InstallFatalErrorHandler();
+    core::InstallFatalErrorHandler();
     // Outside the try: the report of an error that escapes start-up needs the application, and its
     // connection to the display, to show its box.
-    app::Application application(argc, argv);
+    core::Application application(argc, argv);
     try {
         // Desktops (and Wayland compositors) find the program's entry and icon by this name.
         QGuiApplication::setDesktopFileName(QStringLiteral(QUELVARO_APP_ID));
@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
         platform::OnTerminationRequest(Form1, [] { Form1->close(); });
         return application.Run();
     } catch (...) {
-        app::ReportStartupError(std::current_exception());
+        core::ReportStartupError(std::current_exception());
         return 1;
     }
 }

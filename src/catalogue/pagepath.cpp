@@ -1,4 +1,4 @@
-#include "pagepath.h"
+#include "catalogue/pagepath.h"
 
 namespace catalogue {
 namespace {

@@ -1,4 +1,4 @@
-#include "recipecatalogue.h"
+#include "catalogue/recipecatalogue.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "recipetitle.h"
+#include "catalogue/recipetitle.h"
 
 namespace catalogue {
 

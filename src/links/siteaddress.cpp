@@ -1,4 +1,4 @@
-#include "siteaddress.h"
+#include "links/siteaddress.h"
 
 namespace links {
 

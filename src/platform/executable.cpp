@@ -1,4 +1,4 @@
-#include "executable.h"
+#include "platform/executable.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "process.h"
+#include "platform/process.h"
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>

@@ -1,7 +1,7 @@
-#include "skindata.h"
+#include "skin/skindata.h"
 
+#include "skin/skinpack.h"
 #include "skinengine.h"
-#include "skinpack.h"
 
 namespace skin {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "captionhints.h"
-#include "skin.h"
+#include "skin/skin.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "skinpack.h"
+#include "skin/skinpack.h"
 
 #include <QHash>
 #include <QtEndian>

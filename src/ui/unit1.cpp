@@ -1,8 +1,8 @@
-#include "unit1.h"
+#include "ui/unit1.h"
 
-#include "app/application.h"
 #include "catalogue/pagepath.h"
 #include "catalogue/recipecatalogue.h"
+#include "core/application.h"
 #include "formgeometry.h"
 #include "links/siteaddress.h"
 #include "platform/executable.h"
@@ -111,18 +111,18 @@ void TForm1::scaleToTextHeight()
 void TForm1::bindHandlers()
 {
     connect(ui->Button1, &QPushButton::clicked, this,
-            [this] { app::CallHandler([this] { Button1Click(ui->Button1); }); });
+            [this] { core::CallHandler([this] { Button1Click(ui->Button1); }); });
     connect(ui->Button2, &QPushButton::clicked, this,
-            [this] { app::CallHandler([this] { Button2Click(ui->Button2); }); });
-    connect(ui->Label1, &Label::OnClick, this, [this] { app::CallHandler([this] { Label1Click(ui->Label1); }); });
+            [this] { core::CallHandler([this] { Button2Click(ui->Button2); }); });
+    connect(ui->Label1, &Label::OnClick, this, [this] { core::CallHandler([this] { Label1Click(ui->Label1); }); });
     connect(ui->ListBox1, &ListBox::OnClick, this,
-            [this] { app::CallHandler([this] { ListBox1Click(ui->ListBox1); }); });
+            [this] { core::CallHandler([this] { ListBox1Click(ui->ListBox1); }); });
     // The page view belongs to the window: when its engine cannot start, start-up has failed.
     connect(ui->WebBrowser1, &viewer::WebBrowser::engineFailed, this,
-            [](std::exception_ptr error) { app::Application::instance()->failStartup(std::move(error)); });
+            [](std::exception_ptr error) { core::Application::instance()->failStartup(std::move(error)); });
     // Direct: the answer has to be in place when the view asks.
     connect(ui->WebBrowser1, &viewer::WebBrowser::NewWindow2, this, [this](QObject *sender, bool &cancel) {
-        app::CallHandler([&] { WebBrowser1NewWindow2(sender, cancel); });
+        core::CallHandler([&] { WebBrowser1NewWindow2(sender, cancel); });
     });
 }
 void TForm1::FormCreate(QObject *)

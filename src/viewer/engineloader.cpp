@@ -1,7 +1,7 @@
 #include "engineloader.h"
 
-#include "pageview.h"
 #include "platform/executable.h"
+#include "viewer/pageview.h"
 
 #include <QFileInfo>
 #include <QPluginLoader>

@@ -1,7 +1,7 @@
-#include "webbrowser.h"
+#include "viewer/webbrowser.h"
 
 #include "engineloader.h"
-#include "pageview.h"
+#include "viewer/pageview.h"
 
 #include <QLoggingCategory>
 #include <QPainter>

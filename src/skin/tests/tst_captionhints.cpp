@@ -1,4 +1,4 @@
-#include "skin/captionhints.h"
+#include "captionhints.h"
 
 #include <QTest>
 

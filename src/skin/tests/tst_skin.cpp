@@ -1,8 +1,8 @@
 // The skin on real windows: what it themes, what it leaves alone, and what a broken skin leaves.
 #include "skin/skindata.h"
-#include "skin/skinengine.h"
-#include "skin/skinframe.h"
 #include "skin/skinpack.h"
+#include "skinengine.h"
+#include "skinframe.h"
 
 #include <QApplication>
 #include <QDir>

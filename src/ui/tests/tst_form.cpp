@@ -1,10 +1,10 @@
 // The main window as its description builds it: places, sizes, texts, settings and keyboard order.
-#include "app/application.h"
 #include "catalogue/recipecatalogue.h"
+#include "core/application.h"
+#include "formgeometry.h"
+#include "listbox.h"
+#include "pagecontrol.h"
 #include "platform/fonts.h"
-#include "ui/formgeometry.h"
-#include "ui/listbox.h"
-#include "ui/pagecontrol.h"
 #include "ui/unit1.h"
 
 #include <QFontMetrics>
@@ -99,7 +99,7 @@ private:
 void tst_Form::initTestCase()
 {
     platform::InstallFontSubstitutes();
-    app::Application::instance()->CreateForm(Form1);
+    core::Application::instance()->CreateForm(Form1);
     QVERIFY(Form1);
     // The update button is pressed below; its address goes nowhere.
     Form1->setAddressOpener([](const QString &, QWidget *) {});
@@ -388,7 +388,7 @@ void tst_Form::outerSize()
 
 int main(int argc, char *argv[])
 {
-    app::Application application(argc, argv);
+    core::Application application(argc, argv);
     application.setTitle(ProductTitle);
     tst_Form test;
     return QTest::qExec(&test, argc, argv);

@@ -1,9 +1,9 @@
 // Selecting a title shows its page: the list's clicks, keys and type-ahead, through the window's
 // handler, into a real page view. The pages are the built ones, in txt/ beside this test.
-#include "app/application.h"
+#include "core/application.h"
+#include "listbox.h"
 #include "platform/executable.h"
 #include "platform/fonts.h"
-#include "ui/listbox.h"
 #include "ui/unit1.h"
 #include "viewer/webbrowser.h"
 
@@ -54,7 +54,7 @@ void tst_Selection::initTestCase()
     platform::InstallFontSubstitutes();
     QVERIFY2(QFileInfo::exists(QFileInfo(platform::ExeName()).dir().filePath(u"txt/medic_wine200.html"_s)),
              "the built pages belong in txt/ beside the test");
-    app::Application::instance()->CreateForm(Form1);
+    core::Application::instance()->CreateForm(Form1);
     m_list = Form1->findChild<ListBox *>(u"ListBox1"_s);
     m_browser = Form1->findChild<viewer::WebBrowser *>(u"WebBrowser1"_s);
     m_list->setTypeAheadClock([this] { return m_now; });
@@ -273,7 +273,7 @@ void tst_Selection::newWindowIsRefused()
 
 int main(int argc, char *argv[])
 {
-    app::Application application(argc, argv);
+    core::Application application(argc, argv);
     application.setTitle(ProductTitle);
     tst_Selection test;
     return QTest::qExec(&test, argc, argv);

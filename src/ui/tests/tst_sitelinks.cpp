@@ -1,8 +1,8 @@
 // The update button and the promotional link hand the site's addresses to the opener.
-#include "app/application.h"
+#include "core/application.h"
+#include "label.h"
 #include "links/siteaddress.h"
 #include "platform/fonts.h"
-#include "ui/label.h"
 #include "ui/unit1.h"
 
 #include <QLineEdit>
@@ -41,7 +41,7 @@ private:
 void tst_SiteLinks::initTestCase()
 {
     platform::InstallFontSubstitutes();
-    app::Application::instance()->CreateForm(Form1);
+    core::Application::instance()->CreateForm(Form1);
     Form1->setAddressOpener([this](const QString &address, QWidget *owner) { m_handedOver.append({address, owner}); });
     m_button = Form1->findChild<QPushButton *>(u"Button2"_s);
     m_label = Form1->findChild<Label *>(u"Label1"_s);
@@ -134,7 +134,7 @@ void tst_SiteLinks::labelIsForTheMouseOnly()
 
 int main(int argc, char *argv[])
 {
-    app::Application application(argc, argv);
+    core::Application application(argc, argv);
     application.setTitle(ProductTitle);
     tst_SiteLinks test;
     return QTest::qExec(&test, argc, argv);

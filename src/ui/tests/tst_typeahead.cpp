@@ -1,5 +1,5 @@
 #include "catalogue/recipecatalogue.h"
-#include "ui/typeahead.h"
+#include "typeahead.h"
 
 #include <QTest>
 

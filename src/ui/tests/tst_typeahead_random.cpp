@@ -1,7 +1,7 @@
 // Many thousands of random key and time sequences through the type-ahead search, against what must
 // always hold.
 #include "catalogue/recipecatalogue.h"
-#include "ui/typeahead.h"
+#include "typeahead.h"
 
 #include <QRandomGenerator>
 #include <QTest>

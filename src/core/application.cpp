@@ -1,4 +1,4 @@
-#include "application.h"
+#include "core/application.h"
 
 #include "errortext.h"
 
@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace app {
+namespace core {
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -71,4 +71,4 @@ void Application::ShowException(const QString &message)
     box.exec();
 }
 
-} // namespace app
+} // namespace core

@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace app {
+namespace core {
 
 // The application object: its title, the one main window, the event loop, and the default report of
 // errors that escape an event handler.
@@ -82,4 +82,4 @@ template <class Form> void Application::CreateForm(Form *&reference)
     CallHandler([form] { form->FormCreate(form); });
 }
 
-} // namespace app
+} // namespace core

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-namespace app {
+namespace core {
 
 // Qt's own fatal paths (no display, no web engine) end the program like any error that escapes
 // start-up: a message, exit code 1, no core dump.
@@ -12,4 +12,4 @@ void InstallFatalErrorHandler();
 // display exists.
 void ReportStartupError(std::exception_ptr error);
 
-} // namespace app
+} // namespace core

@@ -10,7 +10,7 @@
 #include <memory>
 #endif
 
-namespace app {
+namespace core {
 namespace {
 
 QString innermost(const std::exception &error)
@@ -74,4 +74,4 @@ QString StartupErrorText(const QString &errorClass, const QString &programFile, 
     return u"Exception " % errorClass % u" in module " % programFile % u".\n" % WithFullStop(message);
 }
 
-} // namespace app
+} // namespace core

@@ -1,4 +1,4 @@
-#include "app/application.h"
+#include "core/application.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -76,7 +76,7 @@ void tst_ErrorReport::handlerErrorIsShownAndProgramGoesOn()
 {
     BoxSeen seen;
     answerNextBox(seen);
-    app::CallHandler([] { throw std::runtime_error("找不到文件"); });
+    core::CallHandler([] { throw std::runtime_error("找不到文件"); });
 
     QVERIFY(seen.shown);
     QCOMPARE(seen.title, u"Quelvaro"_s);
@@ -106,18 +106,18 @@ void tst_ErrorReport::creationHandlerErrorLetsCreationContinue()
     BoxSeen seen;
     answerNextBox(seen);
     FailingForm *form = nullptr;
-    app::Application::instance()->CreateForm(form);
+    core::Application::instance()->CreateForm(form);
 
     QVERIFY(form);
     QVERIFY(form->created);
-    QCOMPARE(app::Application::instance()->MainForm(), form);
+    QCOMPARE(core::Application::instance()->MainForm(), form);
     QVERIFY(seen.shown);
     QCOMPARE(seen.text, u"Out of memory."_s);
 }
 
 int main(int argc, char *argv[])
 {
-    app::Application application(argc, argv);
+    core::Application application(argc, argv);
     application.setTitle(u"Quelvaro"_s);
     tst_ErrorReport test;
     return QTest::qExec(&test, argc, argv);

@@ -1,6 +1,6 @@
-#include "startup.h"
+#include "core/startup.h"
 
-#include "application.h"
+#include "core/application.h"
 #include "errortext.h"
 #include "platform/executable.h"
 
@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace app {
+namespace core {
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
@@ -72,4 +72,4 @@ void ReportStartupError(std::exception_ptr error)
     report(errorClass.isEmpty() ? u"(unknown)"_s : errorClass, InnermostMessage(error));
 }
 
-} // namespace app
+} // namespace core

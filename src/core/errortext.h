@@ -4,7 +4,7 @@
 
 #include <exception>
 
-namespace app {
+namespace core {
 
 // The message of the innermost error when one error wraps another (std::nested_exception).
 QString InnermostMessage(std::exception_ptr error);
@@ -20,4 +20,4 @@ QString ErrorClassName(std::exception_ptr error);
 // message, with the full-stop rule.
 QString StartupErrorText(const QString &errorClass, const QString &programFile, const QString &message);
 
-} // namespace app
+} // namespace core

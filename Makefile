@@ -7,9 +7,9 @@ run: build
 test: setup-test configure
 	cmake --build --preset default
 	scripts/run-tests.sh
-	cmake -S tests/sanitize -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug
-	cmake --build build-sanitize
-	ctest --test-dir build-sanitize --output-on-failure
+	cmake --preset sanitize
+	cmake --build --preset sanitize
+	scripts/run-tests.sh --sanitize
 
 # Prints the program's speed and memory against the toolkit's floor (several minutes; not part of test).
 bench: setup-test configure

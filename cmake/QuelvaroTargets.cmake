@@ -33,8 +33,12 @@ function(quelvaro_add_test name)
     set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 120)
     if(arg_GUI)
         # The web engine refuses to run as root with its sandbox; tests may run as root.
+        # Under the sanitizers (the sanitize preset): Qt's widgets and its web engine, built without
+        # them, leak what an exception unwinding through them skips, and the engine frees some of its
+        # own objects by another type than it made them; neither is this program's to mend.
         set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-            QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1)
+            QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
+            ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:new_delete_type_mismatch=0)
     endif()
 endfunction()
 

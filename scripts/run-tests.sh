@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test of the build tree, unit and end-to-end, with a display (a virtual one if there is
-# none). Extra arguments go to ctest.
+# none). With --sanitize: every test that needs no display, in the sanitizers' build tree. Extra
+# arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,4 +13,8 @@ trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
 unset QT_LOGGING_RULES
 
+if [ "${1:-}" = "--sanitize" ]; then
+    shift
+    exec ctest --preset sanitize "$@"
+fi
 scripts/with-display.sh ctest --preset default "$@"

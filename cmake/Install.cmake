@@ -13,10 +13,13 @@ install(CODE "
     message(STATUS \"Installing: \${bin}/quelvaro -> ../${QUELVARO_INSTALL_DIR}/quelvaro\")
 ")
 
-install(FILES ${PROJECT_SOURCE_DIR}/data/linux/${QUELVARO_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/data/linux/${QUELVARO_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The desktop entry and the metainfo, named by and filled in from the product's identity.
+set(QUELVARO_DESKTOP_FILE ${PROJECT_BINARY_DIR}/data/${QUELVARO_APP_ID}.desktop)
+set(QUELVARO_METAINFO_FILE ${PROJECT_BINARY_DIR}/data/${QUELVARO_APP_ID}.metainfo.xml)
+configure_file(${PROJECT_SOURCE_DIR}/data/linux/quelvaro.desktop.in ${QUELVARO_DESKTOP_FILE} @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/linux/quelvaro.metainfo.xml.in ${QUELVARO_METAINFO_FILE} @ONLY)
+install(FILES ${QUELVARO_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${QUELVARO_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${QUELVARO_ICONS_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${PROJECT_SOURCE_DIR}/src/app/icons/quelvaro.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${QUELVARO_APP_ID}.svg)

@@ -1,14 +1,15 @@
 # A Debian package of the installed program: `cmake --build build --target package`.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quelvaro)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR Talvenor)
+set(CPACK_PACKAGE_VERSION ${QUELVARO_VERSION_TEXT})
+set(CPACK_PACKAGE_VENDOR ${QUELVARO_MAKER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Reader for a catalogue of traditional Chinese medicinal-wine recipes")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quelvaro lists 200 traditional Chinese medicinal-wine recipes in their fixed order and shows the page of the selected one.")
+    "${QUELVARO_PRODUCT_TITLE} lists 200 traditional Chinese medicinal-wine recipes in their fixed order and shows the page of the selected one.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Talvenor <packages@talvenor.example>")
+string(REGEX REPLACE "^[a-z]+://(www\\.)?([^/:]+).*" "\\2" site_domain "${QUELVARO_SITE_BASE_URL}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUELVARO_MAKER} <packages@${site_domain}>")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUELVARO_SITE_BASE_URL})
 # The libraries come from the executable itself; the font and the link opener it asks for by name.

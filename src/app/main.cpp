@@ -1,11 +1,16 @@
 // Project1: the program block.
 #include "core/application.h"
 #include "core/startup.h"
+#include "identity/identity.h"
 #include "platform/fonts.h"
 #include "platform/termination.h"
 #include "ui/unit1.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
+
+using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
@@ -15,10 +20,13 @@ int main(int argc, char *argv[])
     core::Application application(argc, argv);
     try {
         // Desktops (and Wayland compositors) find the program's entry and icon by this name.
-        QGuiApplication::setDesktopFileName(QStringLiteral(QUELVARO_APP_ID));
+        QGuiApplication::setDesktopFileName(identity::DesktopId.toString());
+        // The icon's images in the resources are named by their sizes.
         QIcon icon;
-        for (const int size : {16, 24, 32, 48, 64, 128, 256})
-            icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+        for (const QString &image : QDir(u":/icons"_s).entryList(QDir::Files)) {
+            const int size = QFileInfo(image).baseName().toInt();
+            icon.addFile(u":/icons/"_s + image, QSize(size, size));
+        }
         application.setWindowIcon(icon);
         platform::InstallFontSubstitutes();
         application.setTitle(ProductTitle);

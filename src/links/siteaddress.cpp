@@ -1,10 +1,12 @@
 #include "links/siteaddress.h"
 
+#include "identity/identity.h"
+
 namespace links {
 
 QString SiteBaseUrl()
 {
-    return QStringLiteral(QUELVARO_SITE_BASE_URL);
+    return identity::SiteBaseUrl.toString();
 }
 
 QString ComposeSiteAddress(QStringView root, QStringView tail, QStringView productCode, QStringView version)

@@ -4,6 +4,7 @@
 #include "catalogue/recipecatalogue.h"
 #include "core/application.h"
 #include "formgeometry.h"
+#include "identity/identity.h"
 #include "links/siteaddress.h"
 #include "platform/executable.h"
 #include "platform/opener.h"
@@ -21,13 +22,13 @@
 
 using namespace Qt::StringLiterals;
 
+const QString ProductTitle = identity::ProductTitle.toString();
 QString ProductCode;
 TForm1 *Form1 = nullptr;
 
 namespace {
 
 const QString StatusNotice = u"本软件所载药酒方仅供参考，请在医师指导下使用。"_s;
-const QString SiteName = u"Talvenor"_s;
 
 // Screen readers announce the main window as a window (a frame), as they do dialogs and main windows.
 QAccessibleInterface *accessibleForm(const QString &className, QObject *object)
@@ -49,6 +50,8 @@ TForm1::TForm1(QWidget *parent)
     static const bool accessibleFormInstalled = (QAccessible::installFactory(accessibleForm), true);
     Q_UNUSED(accessibleFormInstalled);
     ui->setupUi(this);
+    // The description's version text, as the product's identity gives it.
+    ui->Edit_SoftVer->setText(identity::VersionText.toString());
     // The skin, application-wide, as its stored settings say; read while the window is built.
     QFile skinStream(u":/skin/quelvaro.skin"_s);
     SkinData1 = new skin::SkinData(this, skinStream.open(QIODevice::ReadOnly) ? skinStream.readAll() : QByteArray(),
@@ -71,7 +74,7 @@ void TForm1::applyWindowSettings()
     setFont(font);
     ui->Label1->setFont(font);
 
-    ui->Label2->setText(SiteName % u' ' % QUrl(links::SiteBaseUrl()).host());
+    ui->Label2->setText(identity::Maker % u' ' % QUrl(links::SiteBaseUrl()).host());
 
     // The status bar keeps the system's status-bar font and colour, not the window's.
     ui->StatusBar1->setFont(QApplication::font("QStatusBar"));
@@ -127,7 +130,7 @@ void TForm1::bindHandlers()
 }
 void TForm1::FormCreate(QObject *)
 {
-    ProductCode = u"Ormelvix"_s;
+    ProductCode = identity::ProductCode.toString();
     const QString version = ui->Edit_SoftVer->text();
     Form1->setWindowTitle(ProductTitle + version);
 }

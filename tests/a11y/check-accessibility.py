@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What a screen reader finds in the real program, read over the accessibility bus (AT-SPI).
 
-Run inside a session bus of its own:  dbus-run-session -- check-accessibility.py <program>
+Run inside a session bus of its own:  dbus-run-session -- check-accessibility.py <program> <caption>
 """
 import os
 import subprocess
@@ -63,9 +63,10 @@ def main():
     program = subprocess.Popen([sys.argv[1]], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         app = find_app(program.pid)
-        frames = wait_for(lambda: named(app, pyatspi.ROLE_FRAME, "Quelvaro1.0.20131109"))
+        caption = sys.argv[2]
+        frames = wait_for(lambda: named(app, pyatspi.ROLE_FRAME, caption))
         if not frames:
-            fail("no frame named Quelvaro1.0.20131109")
+            fail(f"no frame named {caption}")
         for button in ("退出", "软件更新"):
             if not named(app, pyatspi.ROLE_PUSH_BUTTON, button):
                 fail(f"no push button named {button}")

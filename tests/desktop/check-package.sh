@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package: built from the build tree, then read with dpkg-deb.
-#   check-package.sh <build dir>
+#   check-package.sh <build dir> <version text>
 set -euo pipefail
-build=$1
+build=$1 version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -26,5 +26,5 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in fonts-noto-cjk xdg-utils libqt6webenginewidgets6 libqt6widgets6 libc6; do
     grep -q "\b$package\b" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
-[ "$(dpkg-deb -f "$deb" Version)" = 1.0.20131109 ] || fail "version"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version"
 echo "package $(basename "$deb"): $pages pages; Depends: $depends"

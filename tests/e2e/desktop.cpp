@@ -1,5 +1,7 @@
 #include "desktop.h"
 
+#include "designvalues.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -384,7 +386,7 @@ Window Program::waitForWindowNamed(const QString &pattern, std::chrono::millisec
 
 Window Program::waitForWindow(std::chrono::milliseconds timeout)
 {
-    return waitForWindowNamed(u"^Quelvaro1\\.0\\.20131109$"_s, timeout);
+    return waitForWindowNamed(u'^' + QRegularExpression::escape(design::Caption.toString()) + u'$', timeout);
 }
 
 std::optional<int> Program::waitForExit(std::chrono::milliseconds timeout)

@@ -1,4 +1,5 @@
 // Bad pages and hostile conditions: each time nothing is lost, nothing pops up, and the program goes on.
+#include "designvalues.h"
 #include "desktop.h"
 
 #include <QElapsedTimer>
@@ -209,7 +210,7 @@ void tst_Faults::noCjkFont()
     QVERIFY(program.start());
     const Window window = program.waitForWindow();
     QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
-    QCOMPARE(name(window), u"Quelvaro1.0.20131109"_s);
+    QCOMPARE(name(window), design::Caption);
     activate(window);
     key(u"alt+F4"_s);
     QCOMPARE(program.waitForExit().value_or(-1), 0);

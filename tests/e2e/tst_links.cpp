@@ -1,5 +1,7 @@
 // The site links of the real program reach the desktop's default browser, address unchanged.
+#include "designvalues.h"
 #include "desktop.h"
+#include "identity/identity.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,7 @@ using namespace desktop;
 
 namespace {
 
-const QString Root = QString::fromUtf8(QUELVARO_SITE_BASE_URL);
+const QString Root = identity::SiteBaseUrl.toString();
 
 // A default browser of the test's own, registered for http in a private XDG data and config home:
 // it writes down every address it is handed.
@@ -86,14 +88,14 @@ void tst_Links::clicksReachTheDefaultBrowser()
     const QRect client = clientArea(window);
 
     click(client.topLeft() + QPoint(673 + 37, 469 + 12)); // the update button
-    QTRY_COMPARE_WITH_TIMEOUT(browser.opened(), QStringList{Root + u"?qq=Ormelvix1.0.20131109"_s}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser.opened(), QStringList{Root + design::UpdatePageTail}, 10000);
     click(client.topLeft() + QPoint(45 + 40, 469 + 9)); // the promotional link
     QTRY_COMPARE_WITH_TIMEOUT(browser.opened().size(), 2, 10000);
-    QCOMPARE(browser.opened().last(), Root + u"Links/Go.asp?ID=Mg&qq=Ormelvix1.0.20131109"_s);
+    QCOMPARE(browser.opened().last(), Root + design::PromoLinkTail);
     // Space on the update button, which has the focus after its click.
     key(u"space"_s);
     QTRY_COMPARE_WITH_TIMEOUT(browser.opened().size(), 3, 10000);
-    QCOMPARE(browser.opened().last(), Root + u"?qq=Ormelvix1.0.20131109"_s);
+    QCOMPARE(browser.opened().last(), Root + design::UpdatePageTail);
     QCOMPARE(visibleWindows(program), 1);
 }
 

@@ -1,4 +1,5 @@
 // The real program in a real X server with a window manager, driven by real input.
+#include "designvalues.h"
 #include "desktop.h"
 
 #include <QTest>
@@ -63,7 +64,7 @@ void tst_Window::opensCentredWithCaption()
     const Window window = program.waitForWindow();
     QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
 
-    QCOMPARE(name(window), u"Quelvaro1.0.20131109"_s);
+    QCOMPARE(name(window), design::Caption);
     QCOMPARE(clientArea(window).size(), ClientSize);
     const QSize frame = frameGeometry(window).size();
     const QSize screen = screenSize();
@@ -171,7 +172,7 @@ void tst_Window::secondStartIsIndependent()
     first.signal(SIGTERM);
     QCOMPARE(first.waitForExit().value_or(-1), 0);
     QVERIFY(!second.waitForExit(1000ms).has_value());
-    QCOMPARE(name(secondWindow), u"Quelvaro1.0.20131109"_s);
+    QCOMPARE(name(secondWindow), design::Caption);
 }
 
 void tst_Window::noDisplayEndsWithCode1()

@@ -1,6 +1,8 @@
 // Renders the program's icon from its SVG source: the PNG sizes a Linux desktop looks for, and the
-// Windows icon with its ten images (16, 32 and 48 pixels at 4 and 8 bits per pixel; 16, 32, 48, 64
+// Windows icon with its eleven images (16, 32 and 48 pixels at 4 and 8 bits per pixel; 16, 32, 48, 64
 // and 256 at 32 bits, the 256 one stored as PNG).
+//
+//   makeicons <icon.svg> <output folder> <icon name> <size>...
 //
 //   makeicons <icon.svg> <output folder> <icon name>
 #include <QBuffer>
@@ -163,8 +165,8 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    if (argc != 4) {
-        std::fputs("usage: makeicons <icon.svg> <output folder> <icon name>\n", stderr);
+    if (argc < 5) {
+        std::fputs("usage: makeicons <icon.svg> <output folder> <icon name> <size>...\n", stderr);
         return 2;
     }
     QSvgRenderer svg(QString::fromLocal8Bit(argv[1]));
@@ -174,7 +176,8 @@ int main(int argc, char *argv[])
     }
     const QString out = QString::fromLocal8Bit(argv[2]);
     const QString name = QString::fromLocal8Bit(argv[3]);
-    for (const int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+    for (int i = 4; i < argc; ++i) {
+        const int size = QByteArray(argv[i]).toInt();
         const QString path = u"%1/hicolor/%2x%2/apps/%3.png"_s.arg(out).arg(size).arg(name);
         if (!write(path, pngOf(render(svg, size)))) {
             std::fprintf(stderr, "makeicons: cannot write %s\n", qPrintable(path));

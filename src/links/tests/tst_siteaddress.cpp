@@ -1,3 +1,4 @@
+#include "designvalues.h"
 #include "links/siteaddress.h"
 
 #include <QTest>
@@ -9,54 +10,37 @@ class tst_SiteAddress : public QObject
     Q_OBJECT
 
 private slots:
-    void compose_data();
-    void compose();
-    void bothAddressesUseTheOneRoot();
+    void designsWorkedExample();
+    void nothingIsEncoded_data();
+    void nothingIsEncoded();
 };
 
-void tst_SiteAddress::compose_data()
+void tst_SiteAddress::designsWorkedExample()
 {
-    QTest::addColumn<QString>("root");
-    QTest::addColumn<QString>("tail");
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("version");
-    QTest::addColumn<QString>("address");
-
-    const QString root = u"http://www.talvenor.example/"_s;
-    const QString update = links::UpdatePageTail.toString();
-    const QString promo = links::PromoLinkTail.toString();
-    QTest::newRow("update page") << root << update << u"Ormelvix"_s << u"1.0.20131109"_s
-                                 << u"http://www.talvenor.example/?qq=Ormelvix1.0.20131109"_s;
-    QTest::newRow("promotional link") << root << promo << u"Ormelvix"_s << u"1.0.20131109"_s
-                                      << u"http://www.talvenor.example/Links/Go.asp?ID=Mg&qq=Ormelvix1.0.20131109"_s;
-    QTest::newRow("empty version") << root << update << u"Ormelvix"_s << QString()
-                                   << u"http://www.talvenor.example/?qq=Ormelvix"_s;
-    QTest::newRow("empty code") << root << update << QString() << u"1.0.20131109"_s
-                                << u"http://www.talvenor.example/?qq=1.0.20131109"_s;
-    QTest::newRow("space, & and # pass unchanged")
-        << root << promo << u"Ormelvix"_s << u"1.0 beta&x=1#top"_s
-        << u"http://www.talvenor.example/Links/Go.asp?ID=Mg&qq=Ormelvix1.0 beta&x=1#top"_s;
-    QTest::newRow("non-ASCII passes unchanged")
-        << root << update << u"Ormelvix"_s << u"版本二"_s << u"http://www.talvenor.example/?qq=Ormelvix版本二"_s;
-    QTest::newRow("all empty") << QString() << QString() << QString() << QString() << QString();
-}
-
-void tst_SiteAddress::compose()
-{
-    QFETCH(QString, root);
-    QFETCH(QString, tail);
-    QFETCH(QString, code);
-    QFETCH(QString, version);
-    QFETCH(QString, address);
-    QCOMPARE(links::ComposeSiteAddress(root, tail, code, version), address);
-}
-
-void tst_SiteAddress::bothAddressesUseTheOneRoot()
-{
+    // The root is a setting; what follows it is the design's.
     const QString root = links::SiteBaseUrl();
     QVERIFY(root.startsWith(u"http://") && root.endsWith(u'/'));
-    QCOMPARE(links::UpdatePageUrl(u"Ormelvix", u"1.0.20131109"), root + u"?qq=Ormelvix1.0.20131109"_s);
-    QCOMPARE(links::PromoLinkUrl(u"Ormelvix", u"1.0.20131109"), root + u"Links/Go.asp?ID=Mg&qq=Ormelvix1.0.20131109"_s);
+    QCOMPARE(links::UpdatePageUrl(design::ProductCode, design::VersionText), root + design::UpdatePageTail);
+    QCOMPARE(links::PromoLinkUrl(design::ProductCode, design::VersionText), root + design::PromoLinkTail);
+}
+
+void tst_SiteAddress::nothingIsEncoded_data()
+{
+    // A version text that an address would escape, encode or cut goes into the query as it is.
+    QTest::addColumn<QString>("version");
+    QTest::newRow("space, & and #") << u"1.0 beta&x=1#top"_s;
+    QTest::newRow("percent signs") << u"100%25%"_s;
+    QTest::newRow("non-ASCII") << u"版本二"_s;
+    QTest::newRow("slashes and a query") << u"/../?a=b"_s;
+    QTest::newRow("empty: the code alone") << QString();
+}
+
+void tst_SiteAddress::nothingIsEncoded()
+{
+    QFETCH(QString, version);
+    const QString code = design::ProductCode.toString();
+    QCOMPARE(links::UpdatePageUrl(code, version), links::SiteBaseUrl() + u"?qq=" + code + version);
+    QCOMPARE(links::PromoLinkUrl(code, version), links::SiteBaseUrl() + u"Links/Go.asp?ID=Mg&qq=" + code + version);
 }
 
 QTEST_APPLESS_MAIN(tst_SiteAddress)

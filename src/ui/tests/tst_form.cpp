@@ -1,6 +1,7 @@
 // The main window as its description builds it: places, sizes, texts, settings and keyboard order.
 #include "catalogue/recipecatalogue.h"
 #include "core/application.h"
+#include "designvalues.h"
 #include "formgeometry.h"
 #include "listbox.h"
 #include "pagecontrol.h"
@@ -178,8 +179,8 @@ void tst_Form::windowIsFixedWithCaption()
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(Form1->windowTitle(), u"Quelvaro1.0.20131109"_s);
-    QCOMPARE(ProductCode, u"Ormelvix"_s);
+    QCOMPARE(Form1->windowTitle(), design::Caption);
+    QCOMPARE(ProductCode, design::ProductCode);
 }
 
 void tst_Form::texts()
@@ -202,7 +203,7 @@ void tst_Form::texts()
     QCOMPARE(ui.Button1->text(), u"退出"_s);
     QCOMPARE(ui.Button2->text(), u"软件更新"_s);
 
-    QCOMPARE(ui.Edit_SoftVer->text(), u"1.0.20131109"_s);
+    QCOMPARE(ui.Edit_SoftVer->text(), design::VersionText);
     QVERIFY(ui.Edit_SoftVer->isHidden());
 
     auto *panel = ui.StatusBar1->findChild<QLabel *>(u"StatusPanel"_s);

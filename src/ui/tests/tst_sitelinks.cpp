@@ -1,5 +1,6 @@
 // The update button and the promotional link hand the site's addresses to the opener.
 #include "core/application.h"
+#include "designvalues.h"
 #include "label.h"
 #include "links/siteaddress.h"
 #include "platform/fonts.h"
@@ -53,7 +54,7 @@ void tst_SiteLinks::initTestCase()
 void tst_SiteLinks::init()
 {
     m_handedOver.clear();
-    m_version->setText(u"1.0.20131109"_s);
+    m_version->setText(design::VersionText.toString());
 }
 
 void tst_SiteLinks::clicksHandOverTheAddress_data()
@@ -62,9 +63,9 @@ void tst_SiteLinks::clicksHandOverTheAddress_data()
     QTest::addColumn<int>("clicks");
     QTest::addColumn<QString>("address");
     const QString root = links::SiteBaseUrl();
-    QTest::newRow("update button") << false << 1 << root + u"?qq=Ormelvix1.0.20131109"_s;
-    QTest::newRow("promotional link") << true << 1 << root + u"Links/Go.asp?ID=Mg&qq=Ormelvix1.0.20131109"_s;
-    QTest::newRow("two clicks, two hand-overs") << false << 2 << root + u"?qq=Ormelvix1.0.20131109"_s;
+    QTest::newRow("update button") << false << 1 << root + design::UpdatePageTail;
+    QTest::newRow("promotional link") << true << 1 << root + design::PromoLinkTail;
+    QTest::newRow("two clicks, two hand-overs") << false << 2 << root + design::UpdatePageTail;
 }
 
 void tst_SiteLinks::clicksHandOverTheAddress()
@@ -96,16 +97,17 @@ void tst_SiteLinks::focusedButtonPressedFromTheKeyboard()
     m_button->setFocus(Qt::TabFocusReason);
     QTest::keyClick(m_button, Qt::Key(key));
     QCOMPARE(m_handedOver.size(), 1);
-    QCOMPARE(m_handedOver.first().address, links::SiteBaseUrl() + u"?qq=Ormelvix1.0.20131109"_s);
+    QCOMPARE(m_handedOver.first().address, links::SiteBaseUrl() + design::UpdatePageTail);
 }
 
 void tst_SiteLinks::versionIsReadAtEachClick_data()
 {
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("query");
-    QTest::newRow("a new version") << u"2.0"_s << u"?qq=Ormelvix2.0"_s;
-    QTest::newRow("empty: the code alone") << QString() << u"?qq=Ormelvix"_s;
-    QTest::newRow("space, & and # unchanged") << u"2 b&c#d"_s << u"?qq=Ormelvix2 b&c#d"_s;
+    const QString query = u"?qq="_s + design::ProductCode;
+    QTest::newRow("a new version") << u"2.0"_s << query + u"2.0";
+    QTest::newRow("empty: the code alone") << QString() << query;
+    QTest::newRow("space, & and # unchanged") << u"2 b&c#d"_s << query + u"2 b&c#d";
 }
 
 void tst_SiteLinks::versionIsReadAtEachClick()

@@ -13,8 +13,8 @@ namespace skin {
 class SkinData;
 }
 
-// The product's identity.
-inline const QString ProductTitle = QStringLiteral("Quelvaro");
+// The product's name: the application's title, and the start of the window's caption.
+extern const QString ProductTitle;
 // Set by the main window's creation handler, read by the site links.
 extern QString ProductCode;
 

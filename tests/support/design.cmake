@@ -1,0 +1,9 @@
+# What the design fixes, as the tests compare with it: the design's own literals, kept apart from the
+# product's identity on purpose, so that a wrong value in the one source is caught. Every test takes
+# them from here (the C++ tests through designvalues.h).
+set(QUELVARO_DESIGN_CAPTION "Quelvaro1.0.20131109")
+set(QUELVARO_DESIGN_VERSION_TEXT "1.0.20131109")
+set(QUELVARO_DESIGN_PRODUCT_CODE "Ormelvix")
+# The site addresses after the site's root, which is a setting.
+set(QUELVARO_DESIGN_UPDATE_TAIL "?qq=Ormelvix1.0.20131109")
+set(QUELVARO_DESIGN_PROMO_TAIL "Links/Go.asp?ID=Mg&qq=Ormelvix1.0.20131109")

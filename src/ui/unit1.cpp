@@ -123,10 +123,6 @@ void TForm1::bindHandlers()
     // The page view belongs to the window: when its engine cannot start, start-up has failed.
     connect(ui->WebBrowser1, &viewer::WebBrowser::engineFailed, this,
             [](std::exception_ptr error) { core::Application::instance()->failStartup(std::move(error)); });
-    // Direct: the answer has to be in place when the view asks.
-    connect(ui->WebBrowser1, &viewer::WebBrowser::NewWindow2, this, [this](QObject *sender, bool &cancel) {
-        core::CallHandler([&] { WebBrowser1NewWindow2(sender, cancel); });
-    });
 }
 void TForm1::FormCreate(QObject *)
 {
@@ -159,11 +155,6 @@ void TForm1::Label1Click(QObject *)
 {
     const QString version = ui->Edit_SoftVer->text();
     m_openAddress(links::PromoLinkUrl(ProductCode, version), this);
-}
-
-void TForm1::WebBrowser1NewWindow2(QObject *, bool &Cancel)
-{
-    Cancel = true;
 }
 
 void TForm1::showEvent(QShowEvent *event)

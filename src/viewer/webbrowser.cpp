@@ -54,7 +54,6 @@ bool WebBrowser::startEngine()
     }
 
     PageViewEvents events;
-    events.newWindowRequested = [this](bool &cancel) { emit NewWindow2(this, cancel); };
     events.loadFinished = [this](const QUrl &url, bool ok) { emit loadFinished(url, ok); };
     m_view = engine->createPageView(this, palette().color(QPalette::Window), std::move(events));
     m_view->setSilent(m_silent);

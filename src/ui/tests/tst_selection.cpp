@@ -36,7 +36,6 @@ private slots:
     void typeAhead_data();
     void typeAhead();
     void inputMethodCommitGoesThroughTypeAhead();
-    void newWindowIsRefused();
 
 private:
     QUrl page(int number) const;
@@ -262,13 +261,6 @@ void tst_Selection::inputMethodCommitGoesThroughTypeAhead()
     QCoreApplication::sendEvent(m_list, &commit);
     QVERIFY(shows(28));
     QCOMPARE(m_list->ItemIndex(), 27);
-}
-
-void tst_Selection::newWindowIsRefused()
-{
-    bool cancel = false;
-    emit m_browser->NewWindow2(m_browser, cancel);
-    QVERIFY(cancel);
 }
 
 int main(int argc, char *argv[])

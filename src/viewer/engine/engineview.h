@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pagerecovery.h"
 #include "viewer/pageview.h"
 
 #include <QUrl>
@@ -12,8 +13,8 @@ namespace viewer {
 
 class RecipePage;
 
-// The page view on the web engine: a profile of its own, the page policy, and a view that keeps
-// showing pages when a page's process hangs or dies.
+// The page view on the web engine: the pages' profile, the page showing in a view of the engine's,
+// and a fresh view in its place whenever the page's process has to be given up.
 class EngineView
     : public QWidget
     , public PageView
@@ -34,20 +35,14 @@ protected:
 private:
     void createView();
     void replaceView(const QUrl &address);
-    void watchForStuckPage();
 
     PageViewEvents m_events;
     QColor m_background;
     QWebEngineProfile *m_profile = nullptr;
     QWebEngineView *m_view = nullptr;
     RecipePage *m_page = nullptr;
-    QUrl m_url;
+    PageRecovery m_recovery;
     bool m_silent = false;
-    int m_recoveries = 0;
-    // A navigation waits on a page that no longer answers: its process is ended, and the address
-    // asked for loads in a fresh one.
-    int m_navigation = 0;
-    bool m_endingStuckPage = false;
 };
 
 } // namespace viewer

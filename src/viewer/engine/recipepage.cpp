@@ -1,13 +1,16 @@
 #include "recipepage.h"
 
+#include <QAction>
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QWebEngineCertificateError>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 
 namespace viewer {
 
@@ -23,30 +26,75 @@ bool isLeavePageQuestion(const QString &message)
                                                             "Changes that you made may not be saved.");
 }
 
+// A page's scripts may not read local files: no file address is fetched by script. A page's own
+// images, style sheets, fonts and frames still load.
+class LocalFileGuard : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        if (info.requestUrl().isLocalFile() && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr) {
+            qCInfo(lcPage, "Refused a script's read of %s", qPrintable(info.requestUrl().toDisplayString()));
+            info.block(true);
+        }
+    }
+};
+
 } // namespace
+
+QWebEngineProfile *RecipePage::createProfile(QObject *parent)
+{
+    // Off the record: no cache, no cookies, nothing on disk.
+    auto *profile = new QWebEngineProfile(parent);
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest *download) {
+        qCInfo(lcPage, "Refused a download of %s", qPrintable(download->url().toDisplayString()));
+        download->cancel();
+    });
+    return profile;
+}
 
 RecipePage::RecipePage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
 {
     QWebEngineSettings *pageSettings = settings();
-    // A local page reaches no remote address by itself (which local files its scripts may read is the
-    // view's profile's concern).
+    // A local page reaches no remote address by itself.
     pageSettings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     pageSettings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
     pageSettings->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
+    setUrlRequestInterceptor(new LocalFileGuard(this));
+    refuseRequests();
+    trimContextMenu();
+}
 
+void RecipePage::refuseRequests()
+{
     // Requests that could only bring up a dialog, a window or a file are refused, always and silently.
     connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
+        qCInfo(lcPage, "Refused %s the permission %d", qPrintable(origin.toDisplayString()), int(feature));
         setFeaturePermission(origin, feature, PermissionDeniedByUser);
     });
-    connect(this, &QWebEnginePage::fullScreenRequested, this,
-            [](QWebEngineFullScreenRequest request) { request.reject(); });
-    connect(this, &QWebEnginePage::certificateError, this,
-            [](QWebEngineCertificateError error) { error.rejectCertificate(); });
-    connect(this, &QWebEnginePage::authenticationRequired, this,
-            [](const QUrl &, QAuthenticator *authenticator) { *authenticator = QAuthenticator(); });
+    connect(this, &QWebEnginePage::fullScreenRequested, this, [](QWebEngineFullScreenRequest request) {
+        qCInfo(lcPage, "Refused full screen to %s", qPrintable(request.origin().toDisplayString()));
+        request.reject();
+    });
+    connect(this, &QWebEnginePage::certificateError, this, [](QWebEngineCertificateError error) {
+        qCWarning(lcPage, "Refused the certificate of %s: %s", qPrintable(error.url().toDisplayString()),
+                  qPrintable(error.description()));
+        error.rejectCertificate();
+    });
+    connect(this, &QWebEnginePage::authenticationRequired, this, [](const QUrl &url, QAuthenticator *authenticator) {
+        qCInfo(lcPage, "Refused to log in to %s", qPrintable(url.toDisplayString()));
+        *authenticator = QAuthenticator();
+    });
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
-            [](const QUrl &, QAuthenticator *authenticator, const QString &) { *authenticator = QAuthenticator(); });
+            [](const QUrl &, QAuthenticator *authenticator, const QString &proxy) {
+                qCInfo(lcPage, "Refused to log in to the proxy %s", qPrintable(proxy));
+                *authenticator = QAuthenticator();
+            });
     connect(this, &QWebEnginePage::selectClientCertificate, this,
             [](QWebEngineClientCertificateSelection selection) { selection.selectNone(); });
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
@@ -54,12 +102,22 @@ RecipePage::RecipePage(QWebEngineProfile *profile, QObject *parent)
     // printRequested has no answer: unheard, it prints nothing and shows nothing.
 }
 
+void RecipePage::trimContextMenu()
+{
+    // The context menu offers nothing that could only open a window or save a file, both of which
+    // the page refuses.
+    for (const WebAction refused :
+         {OpenLinkInNewWindow, OpenLinkInNewTab, OpenLinkInNewBackgroundTab, ViewSource, SavePage, DownloadLinkToDisk,
+          DownloadImageToDisk, DownloadMediaToDisk, InspectElement})
+        action(refused)->setVisible(false);
+}
+
 QWebEnginePage *RecipePage::createWindow(WebWindowType)
 {
-    bool cancel = false;
-    emit newWindowRequested(cancel);
-    // Not refused: the address opens here, in the one view there is.
-    return cancel ? nullptr : this;
+    // Every request for a new window is refused, with no condition: a link aimed at one, a script's
+    // window.open, a command to open a link in one. The view stays on its page.
+    qCInfo(lcPage, "Refused a new window from %s", qPrintable(url().toDisplayString()));
+    return nullptr;
 }
 
 void RecipePage::javaScriptAlert(const QUrl &securityOrigin, const QString &message)

@@ -2,23 +2,25 @@
 
 #include <QWebEnginePage>
 
+class QWebEngineProfile;
+
 namespace viewer {
 
-// The whole page policy of the recipe view in one place: what a page may show, open, ask or keep.
+// The whole page policy of the recipe view in one place: what a page may show, open, ask, fetch or
+// keep. Each refusal leaves a line in the log (quelvaro.page, at the info level).
 class RecipePage : public QWebEnginePage
 {
     Q_OBJECT
 
 public:
+    // The profile the pages share: everything in memory, so that nothing is written, and no download.
+    static QWebEngineProfile *createProfile(QObject *parent);
+
     explicit RecipePage(QWebEngineProfile *profile, QObject *parent = nullptr);
 
-    // When silent, nothing a page does shows a dialog or a window of the view's own.
+    // When silent, nothing a page does shows a dialog of the view's own.
     bool isSilent() const { return m_silent; }
     void setSilent(bool silent) { m_silent = silent; }
-
-signals:
-    // A page asks for a new window; it is refused when `cancel` comes back true.
-    void newWindowRequested(bool &cancel);
 
 protected:
     QWebEnginePage *createWindow(WebWindowType type) override;
@@ -32,6 +34,9 @@ protected:
                             const QStringList &acceptedMimeTypes) override;
 
 private:
+    void refuseRequests();
+    void trimContextMenu();
+
     bool m_silent = false;
 };
 

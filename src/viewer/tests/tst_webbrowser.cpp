@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QImage>
+#include <QLoggingCategory>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -68,6 +70,23 @@ const Fixture Pages[] = {
                           "document.title = 'went on';</script>"},
 };
 
+// The page's refusals, as its log tells them.
+QStringList refusals;
+QtMessageHandler testHandler = nullptr;
+
+void noteRefusals(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (qstrcmp(context.category, "quelvaro.page") == 0 && message.startsWith(u"Refused"))
+        refusals.append(message);
+    testHandler(type, context, message);
+}
+
+int refusalsOf(const QString &kind)
+{
+    return int(
+        std::count_if(refusals.cbegin(), refusals.cend(), [&](const QString &line) { return line.startsWith(kind); }));
+}
+
 // Windows on screen: widgets (dialogs, message boxes) and bare windows alike.
 int visibleTopLevels()
 {
@@ -101,6 +120,7 @@ private slots:
     void leavePageQuestionLetsTheViewLeave();
     void fileChooserShowsNothing();
     void downloadsAreCancelled();
+    void contextMenuOffersNoWindowOrFile();
     void missingPageShowsTheErrorPage();
     void killedRenderProcessIsRecovered();
 
@@ -116,11 +136,12 @@ private:
     QTemporaryDir m_dir;
     QWidget *m_window = nullptr;
     WebBrowser *m_browser = nullptr;
-    int m_newWindowRequests = 0;
 };
 
 void tst_WebBrowser::initTestCase()
 {
+    QLoggingCategory::setFilterRules(u"quelvaro.page.info=true"_s);
+    testHandler = qInstallMessageHandler(noteRefusals);
     QVERIFY(m_dir.isValid());
     for (const Fixture &page : Pages) {
         QFile file(path(QString::fromLatin1(page.file)));
@@ -139,11 +160,7 @@ void tst_WebBrowser::init()
     m_browser = new WebBrowser(m_window);
     m_browser->setGeometry(0, 0, 636, 430);
     m_browser->setSilent(true);
-    m_newWindowRequests = 0;
-    connect(m_browser, &WebBrowser::NewWindow2, this, [this](QObject *, bool &cancel) {
-        ++m_newWindowRequests;
-        cancel = true;
-    });
+    refusals.clear();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }
@@ -305,7 +322,8 @@ void tst_WebBrowser::newWindowsAreRefused()
     QVERIFY(loadAndWait(page));
     if (button)
         clickPage(Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers));
-    QTRY_COMPARE(m_newWindowRequests, 1);
+    // The page refuses it by itself, and says so.
+    QTRY_COMPARE(refusalsOf(u"Refused a new window"_s), 1);
     QVERIFY2(waitForTitle(title), qPrintable(evaluate(u"document.title"_s)));
     QTest::qWait(300);
     // The view stays on its page and nothing appears.
@@ -345,6 +363,28 @@ void tst_WebBrowser::downloadsAreCancelled()
     QCOMPARE(QDir(downloads).entryList(QDir::Files), before);
     QCOMPARE(visibleTopLevels(), 1);
     QVERIFY(loadAndWait(u"plain.html"_s));
+}
+
+void tst_WebBrowser::contextMenuOffersNoWindowOrFile()
+{
+    QVERIFY(loadAndWait(u"link.html"_s));
+    clickPage(Qt::RightButton);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+    QStringList offered;
+    for (const QAction *action : menu->actions()) {
+        if (action->isVisible() && !action->isSeparator())
+            offered.append(action->text());
+    }
+    const QWebEnginePage *page = view()->page();
+    for (const QWebEnginePage::WebAction refused :
+         {QWebEnginePage::OpenLinkInNewWindow, QWebEnginePage::OpenLinkInNewTab, QWebEnginePage::SavePage,
+          QWebEnginePage::ViewSource, QWebEnginePage::DownloadLinkToDisk, QWebEnginePage::InspectElement})
+        QVERIFY2(!offered.contains(page->action(refused)->text()), qPrintable(offered.join(u", ")));
+    // What the link's menu is for stays.
+    QVERIFY2(offered.contains(page->action(QWebEnginePage::CopyLinkToClipboard)->text()),
+             qPrintable(offered.join(u", ")));
+    menu->close();
 }
 
 void tst_WebBrowser::missingPageShowsTheErrorPage()

@@ -42,7 +42,6 @@ public:
     void ListBox1Click(QObject *Sender);
     void Button2Click(QObject *Sender);
     void Label1Click(QObject *Sender);
-    void WebBrowser1NewWindow2(QObject *ASender, bool &Cancel);
 
 protected:
     bool event(QEvent *event) override;

@@ -27,8 +27,6 @@ public:
 // What the view tells the window, always on the window's thread.
 struct PageViewEvents
 {
-    // A page asks for a new window; it is refused when `cancel` comes back true.
-    std::function<void(bool &cancel)> newWindowRequested;
     std::function<void(const QUrl &url, bool ok)> loadFinished;
 };
 

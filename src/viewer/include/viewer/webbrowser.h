@@ -46,8 +46,6 @@ signals:
     // The web engine cannot start (an EngineUnavailable). Told once; without an engine the view can
     // show nothing.
     void engineFailed(std::exception_ptr error);
-    // A page asks for a new window; it is refused when `Cancel` comes back true.
-    void NewWindow2(QObject *ASender, bool &Cancel);
     void loadFinished(const QUrl &url, bool ok);
 
 protected:

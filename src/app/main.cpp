@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
-    core::InstallFatalErrorHandler();
+    core::installFatalErrorHandler();
     // Outside the try: the report of an error that escapes start-up needs the application, and its
     // connection to the display, to show its box.
     core::Application application(argc, argv);
@@ -28,13 +28,13 @@ int main(int argc, char *argv[])
             icon.addFile(u":/icons/"_s + image, QSize(size, size));
         }
         application.setWindowIcon(icon);
-        platform::InstallFontSubstitutes();
+        platform::installFontSubstitutes();
         application.setTitle(ProductTitle);
         application.CreateForm(Form1);
-        platform::OnTerminationRequest(Form1, [] { Form1->close(); });
+        platform::onTerminationRequest(Form1, [] { Form1->close(); });
         return application.Run();
     } catch (...) {
-        core::ReportStartupError(std::current_exception());
+        core::reportStartupError(std::current_exception());
         return 1;
     }
 }

@@ -2,7 +2,7 @@
 
 namespace catalogue {
 
-RecipeTitle ParseRecipeTitle(QStringView title)
+RecipeTitle parseRecipeTitle(QStringView title)
 {
     constexpr QChar Open = u'（';
     constexpr QChar Close = u'）';

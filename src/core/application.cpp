@@ -62,7 +62,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
 
 void Application::HandleException(std::exception_ptr error)
 {
-    ShowException(WithFullStop(InnermostMessage(error)));
+    ShowException(withFullStop(innermostMessage(error)));
 }
 
 void Application::ShowException(const QString &message)

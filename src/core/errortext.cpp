@@ -38,7 +38,7 @@ QString readableTypeName(const std::type_info &type)
 
 } // namespace
 
-QString InnermostMessage(std::exception_ptr error)
+QString innermostMessage(std::exception_ptr error)
 {
     try {
         if (error)
@@ -50,14 +50,14 @@ QString InnermostMessage(std::exception_ptr error)
     return {};
 }
 
-QString WithFullStop(const QString &message)
+QString withFullStop(const QString &message)
 {
     if (!message.isEmpty() && message.back().unicode() > u'.')
         return message + u'.';
     return message;
 }
 
-QString ErrorClassName(std::exception_ptr error)
+QString errorClassName(std::exception_ptr error)
 {
     try {
         if (error)
@@ -69,9 +69,9 @@ QString ErrorClassName(std::exception_ptr error)
     return {};
 }
 
-QString StartupErrorText(const QString &errorClass, const QString &programFile, const QString &message)
+QString startupErrorText(const QString &errorClass, const QString &programFile, const QString &message)
 {
-    return u"Exception " % errorClass % u" in module " % programFile % u".\n" % WithFullStop(message);
+    return u"Exception " % errorClass % u" in module " % programFile % u".\n" % withFullStop(message);
 }
 
 } // namespace core

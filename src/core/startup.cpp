@@ -32,7 +32,7 @@ bool canShowBox()
 
 void report(const QString &errorClass, const QString &message)
 {
-    const QString text = StartupErrorText(errorClass, QFileInfo(platform::ExeName()).fileName(), message);
+    const QString text = startupErrorText(errorClass, QFileInfo(platform::ExeName()).fileName(), message);
 
     std::fputs("Application Error: ", stderr);
     std::fputs(text.toLocal8Bit().constData(), stderr);
@@ -61,15 +61,15 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 
 } // namespace
 
-void InstallFatalErrorHandler()
+void installFatalErrorHandler()
 {
     previousHandler = qInstallMessageHandler(handleMessage);
 }
 
-void ReportStartupError(std::exception_ptr error)
+void reportStartupError(std::exception_ptr error)
 {
-    const QString errorClass = ErrorClassName(error);
-    report(errorClass.isEmpty() ? u"(unknown)"_s : errorClass, InnermostMessage(error));
+    const QString errorClass = errorClassName(error);
+    report(errorClass.isEmpty() ? u"(unknown)"_s : errorClass, innermostMessage(error));
 }
 
 } // namespace core

@@ -9,19 +9,19 @@ QString SiteBaseUrl()
     return identity::SiteBaseUrl.toString();
 }
 
-QString ComposeSiteAddress(QStringView root, QStringView tail, QStringView productCode, QStringView version)
+QString composeSiteAddress(QStringView root, QStringView tail, QStringView productCode, QStringView version)
 {
     return root % tail % productCode % version;
 }
 
 QString UpdatePageUrl(QStringView productCode, QStringView version)
 {
-    return ComposeSiteAddress(SiteBaseUrl(), UpdatePageTail, productCode, version);
+    return composeSiteAddress(SiteBaseUrl(), UpdatePageTail, productCode, version);
 }
 
 QString PromoLinkUrl(QStringView productCode, QStringView version)
 {
-    return ComposeSiteAddress(SiteBaseUrl(), PromoLinkTail, productCode, version);
+    return composeSiteAddress(SiteBaseUrl(), PromoLinkTail, productCode, version);
 }
 
 } // namespace links

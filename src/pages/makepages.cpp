@@ -94,7 +94,7 @@ int main(int argc, char *argv[])
 
     QList<catalogue::RecipeTitle> titles;
     for (const QString &title : RecipeCatalogue::titles())
-        titles.append(catalogue::ParseRecipeTitle(title));
+        titles.append(catalogue::parseRecipeTitle(title));
 
     for (int number = 1; number <= RecipeCatalogue::Count; ++number) {
         QSaveFile file(folder.filePath(pageFile(number)));

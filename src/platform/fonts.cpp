@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace platform {
 
-void InstallFontSubstitutes()
+void installFontSubstitutes()
 {
     QFont::insertSubstitutions(u"微软雅黑"_s, {u"Microsoft YaHei"_s, u"Noto Sans CJK SC"_s, u"Source Han Sans SC"_s,
                                                u"WenQuanYi Micro Hei"_s});

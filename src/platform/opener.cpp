@@ -12,7 +12,7 @@
 
 namespace platform {
 
-void OpenAddress(const QString &address, QWidget *owner)
+void openAddress(const QString &address, QWidget *owner)
 {
 #ifdef Q_OS_WIN
     const auto window = owner ? reinterpret_cast<HWND>(owner->window()->winId()) : nullptr;

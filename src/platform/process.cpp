@@ -9,7 +9,7 @@
 
 namespace platform {
 
-void KillProcess(qint64 pid)
+void killProcess(qint64 pid)
 {
     if (pid <= 0)
         return;

@@ -26,7 +26,7 @@ extern "C" void onSignal(int)
 
 } // namespace
 
-void OnTerminationRequest(QObject *context, std::function<void()> request)
+void onTerminationRequest(QObject *context, std::function<void()> request)
 {
     if (signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
@@ -46,7 +46,7 @@ void OnTerminationRequest(QObject *context, std::function<void()> request)
         ::sigaction(signal, &action, nullptr);
 }
 #else
-void OnTerminationRequest(QObject *, std::function<void()>)
+void onTerminationRequest(QObject *, std::function<void()>)
 {
     // Elsewhere the end of a session reaches the window as a close request of its own.
 }

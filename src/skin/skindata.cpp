@@ -3,7 +3,11 @@
 #include "skin/skinpack.h"
 #include "skinengine.h"
 
+#include <QLoggingCategory>
+
 namespace skin {
+
+Q_LOGGING_CATEGORY(lcSkin, "quelvaro.skin", QtWarningMsg)
 
 SkinData::SkinData(QObject *owner, const QByteArray &skinStream, Settings settings)
     : QObject(owner)
@@ -11,12 +15,12 @@ SkinData::SkinData(QObject *owner, const QByteArray &skinStream, Settings settin
 {
     if (!settings.Active)
         return;
-    const std::optional<Skin> skin = ReadSkin(skinStream, &m_error);
-    if (!skin)
+    const std::optional<Skin> skin = readSkin(skinStream, &m_error);
+    if (!skin) {
+        qCWarning(lcSkin, "The skin cannot be read (%s); every window keeps the system's look", qPrintable(m_error));
         return;
-    m_engine = std::make_unique<SkinEngine>(*skin, SkinEngine::Settings{settings.DisableTag,
-                                                                        bool(settings.options & xoCaptionButtonHint),
-                                                                        !(settings.options & xoNoFocusRect)});
+    }
+    m_engine = std::make_unique<SkinEngine>(*skin, settings, owner);
 }
 
 SkinData::~SkinData() = default;

@@ -3,36 +3,79 @@
 #include "skinframe.h"
 #include "skinstyle.h"
 
-#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace skin {
 namespace {
 
 const char ThemedProperty[] = "quelvaro.skinned";
 
-bool isCoveredKind(const QWidget *widget)
+// Which of the skin's kinds of control a widget is, by its class; none for what the skin never draws
+// (labels, a web view, a plain widget).
+SkinData::SkinControl kindOf(const QWidget *widget)
 {
-    return qobject_cast<const QPushButton *>(widget) || qobject_cast<const QTabBar *>(widget)
-           || qobject_cast<const QTabWidget *>(widget) || qobject_cast<const QStatusBar *>(widget)
-           || qobject_cast<const QAbstractItemView *>(widget) || qobject_cast<const QScrollBar *>(widget)
-           || qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QMenu *>(widget);
+    using K = SkinData::SkinControl;
+    if (const auto *menu = qobject_cast<const QMenu *>(widget))
+        return menu->property(SkinFrame::WindowMenuProperty).toBool() ? K::xcSystemMenu : K::xcPopupMenu;
+    if (qobject_cast<const QPushButton *>(widget))
+        return K::xcButton;
+    if (qobject_cast<const QToolButton *>(widget))
+        return K::xcSpeedButton;
+    if (qobject_cast<const QCheckBox *>(widget))
+        return K::xcCheckBox;
+    if (qobject_cast<const QRadioButton *>(widget))
+        return K::xcRadioButton;
+    if (qobject_cast<const QTabBar *>(widget) || qobject_cast<const QTabWidget *>(widget))
+        return K::xcTab;
+    if (qobject_cast<const QStatusBar *>(widget))
+        return K::xcStatusBar;
+    // A list's border and its scroll bars are the scroll bar's kind.
+    if (qobject_cast<const QScrollBar *>(widget) || qobject_cast<const QAbstractScrollArea *>(widget))
+        return K::xcScrollbar;
+    if (qobject_cast<const QLineEdit *>(widget))
+        return K::xcEdit;
+    if (qobject_cast<const QComboBox *>(widget))
+        return K::xcCombo;
+    if (qobject_cast<const QAbstractSpinBox *>(widget))
+        return K::xcSpin;
+    if (qobject_cast<const QProgressBar *>(widget))
+        return K::xcProgress;
+    if (qobject_cast<const QSlider *>(widget))
+        return K::xcTrackBar;
+    if (qobject_cast<const QGroupBox *>(widget))
+        return K::xcGroupBox;
+    if (qobject_cast<const QMenuBar *>(widget))
+        return K::xcMainMenu;
+    if (qobject_cast<const QToolBar *>(widget))
+        return K::xcToolbar;
+    return SkinData::SkinControl(0);
 }
 
 } // namespace
 
-SkinEngine::SkinEngine(const Skin &skin, Settings settings, QObject *parent)
-    : QObject(parent)
-    , m_style(std::make_unique<SkinStyle>(skin, settings.focusRects))
+SkinEngine::SkinEngine(const Skin &skin, const SkinData::Settings &settings, QObject *owner)
+    : m_style(std::make_unique<SkinStyle>(skin, !(settings.Options & SkinData::xoNoFocusRect)))
     , m_settings(settings)
+    , m_owner(owner)
 {
     qApp->installEventFilter(this);
 }
@@ -47,13 +90,18 @@ bool SkinEngine::isThemed(const QWidget *window)
     return window && window->property(ThemedProperty).toBool();
 }
 
+bool SkinEngine::themesWindow(const QWidget *window) const
+{
+    return m_settings.SkinFormtype == SkinData::sfMainform || window == m_owner;
+}
+
 bool SkinEngine::isDisabled(const QWidget *widget) const
 {
     // A tagged control keeps the system's look whole, its inner parts (a list's scroll bars, a tab
     // control's tabs, a status bar's panels) with it.
     for (const QWidget *w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
         const QVariant tag = w->property("Tag");
-        if (tag.isValid() && tag.toInt() == m_settings.disableTag)
+        if (tag.isValid() && tag.toInt() == m_settings.DisableTag)
             return true;
     }
     return false;
@@ -77,9 +125,14 @@ bool SkinEngine::eventFilter(QObject *watched, QEvent *event)
     // is on screen.
     if (widget->isWindow()) {
         const Qt::WindowType windowType = widget->windowType();
-        if ((windowType == Qt::Window || windowType == Qt::Dialog) && !widget->size().isEmpty() && !isDisabled(widget))
+        const bool popupMenu = windowType == Qt::Popup && qobject_cast<QMenu *>(widget);
+        // A popup menu goes with the window it opens from.
+        const QWidget *themedBy = popupMenu && widget->parentWidget() ? widget->parentWidget()->window() : widget;
+        if (isDisabled(widget) || !themesWindow(themedBy))
+            return false;
+        if ((windowType == Qt::Window || windowType == Qt::Dialog) && !widget->size().isEmpty())
             themeWindow(widget);
-        else if (windowType == Qt::Popup && qobject_cast<QMenu *>(widget) && !isDisabled(widget))
+        else if (popupMenu)
             themeControl(widget);
     } else if (isThemed(widget->window())) {
         themeControl(widget);
@@ -93,7 +146,7 @@ void SkinEngine::themeWindow(QWidget *window)
         return;
     window->setProperty(ThemedProperty, true);
     window->setPalette(m_style->skinPalette());
-    new SkinFrame(window, m_style->skin(), m_settings.captionButtonHints);
+    new SkinFrame(window, m_style->skin(), bool(m_settings.Options & SkinData::xoCaptionButtonHint));
     for (QWidget *control : window->findChildren<QWidget *>())
         themeControl(control);
 }
@@ -116,17 +169,20 @@ void SkinEngine::themeControl(QWidget *control)
         control->setPalette(own);
         return;
     }
-    if (qobject_cast<QMenu *>(control))
-        control->setPalette(m_style->skinPalette());
-    if (auto *label = qobject_cast<QLabel *>(control); label && qobject_cast<QStatusBar *>(label->parentWidget())) {
+    if (auto *label = qobject_cast<QLabel *>(control); label && qobject_cast<QStatusBar *>(label->parentWidget())
+                                                       && (m_settings.SkinControls & SkinData::xcStatusBar)) {
         // A status bar's panel text: black, 2 pixels in, which is where the bar's own layout puts it.
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, m_style->skin().text);
         label->setPalette(palette);
         label->setIndent(0);
     }
-    if (isCoveredKind(control))
-        control->setStyle(m_style.get());
+    const SkinData::SkinControl kind = kindOf(control);
+    if (!kind || !(m_settings.SkinControls & kind))
+        return;
+    if (qobject_cast<QMenu *>(control))
+        control->setPalette(m_style->skinPalette());
+    control->setStyle(m_style.get());
 }
 
 } // namespace skin

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "skin/skin.h"
+#include "skin/skindata.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
@@ -12,22 +14,17 @@ namespace skin {
 
 class SkinStyle;
 
-// Themes the application's windows as they come up: every top-level window and dialog, with its
-// frame, colours and covered controls, and every popup menu. Left alone are windows and controls
-// whose "Tag" is the disabling tag, labels, and whatever the skin does not cover (a web view).
+// Themes the program's windows as they come up, as the skin component's settings say: which windows
+// (every top-level window and dialog, or the owner's alone), with their frames, colours and the kinds of
+// control the settings name, and popup menus. Left alone are windows and controls whose "Tag" is the
+// disabling tag, labels, and whatever the skin does not cover (a web view).
 class SkinEngine : public QObject
 {
     Q_OBJECT
 
 public:
-    struct Settings
-    {
-        int disableTag = 99;
-        bool captionButtonHints = true;
-        bool focusRects = true;
-    };
-
-    SkinEngine(const Skin &skin, Settings settings, QObject *parent = nullptr);
+    // `owner`: the window the skin component belongs to.
+    SkinEngine(const Skin &skin, const SkinData::Settings &settings, QObject *owner);
     ~SkinEngine() override;
 
     SkinStyle *style() const { return m_style.get(); }
@@ -38,11 +35,13 @@ protected:
 
 private:
     bool isDisabled(const QWidget *widget) const;
+    bool themesWindow(const QWidget *window) const;
     void themeWindow(QWidget *window);
     void themeControl(QWidget *control);
 
     std::unique_ptr<SkinStyle> m_style;
-    Settings m_settings;
+    const SkinData::Settings m_settings;
+    const QPointer<QObject> m_owner;
 };
 
 } // namespace skin

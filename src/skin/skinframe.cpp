@@ -120,7 +120,7 @@ void SkinFrame::pointerEnteredControl()
 void SkinFrame::paint()
 {
     QPainter painter(m_window);
-    DrawSliced(&painter, m_window->rect(), m_skin.frame);
+    drawSliced(&painter, m_window->rect(), m_skin.frame);
 
     const QIcon icon = m_window->windowIcon();
     if (!icon.isNull())
@@ -148,13 +148,13 @@ void SkinFrame::updateMask()
     QImage outline(m_window->size(), QImage::Format_ARGB32);
     outline.fill(Qt::white);
     QPainter painter(&outline);
-    DrawSliced(&painter, outline.rect(), m_skin.frame);
+    drawSliced(&painter, outline.rect(), m_skin.frame);
     painter.end();
     const QRgb cutOut = m_skin.cutOut.rgb();
     const int radius = std::min({m_skin.cornerRadius, outline.width() / 2, outline.height()});
     for (int y = 0; y < radius; ++y) {
         for (int x = 0; x < radius; ++x) {
-            if (IsRoundedOff(x, y, radius)) {
+            if (isRoundedOff(x, y, radius)) {
                 outline.setPixel(x, y, cutOut);
                 outline.setPixel(outline.width() - 1 - x, y, cutOut);
             }
@@ -191,6 +191,7 @@ QMenu *SkinFrame::windowMenu()
 {
     if (!m_menu) {
         m_menu = new QMenu(m_window);
+        m_menu->setProperty(WindowMenuProperty, true);
         const bool minimizes = m_buttons.contains(Minimize);
         const bool normal = !(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
         if (minimizes)

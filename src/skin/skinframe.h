@@ -23,6 +23,8 @@ class SkinFrame : public QObject
 
 public:
     enum CaptionButton { None = -1, Close, Maximize, Minimize };
+    // Marks the window menu among the program's menus.
+    static constexpr char WindowMenuProperty[] = "quelvaro.windowMenu";
 
     SkinFrame(QWidget *window, const Skin &skin, bool hints);
 

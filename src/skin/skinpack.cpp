@@ -128,7 +128,7 @@ private:
 
 } // namespace
 
-QByteArray Pack(const QList<PackEntry> &entries)
+QByteArray pack(const QList<PackEntry> &entries)
 {
     QByteArray data(Magic, sizeof Magic);
     append<quint32>(data, quint32(entries.size()));
@@ -142,7 +142,7 @@ QByteArray Pack(const QList<PackEntry> &entries)
     return data;
 }
 
-std::optional<QList<PackEntry>> Unpack(const QByteArray &data)
+std::optional<QList<PackEntry>> unpack(const QByteArray &data)
 {
     Reader reader(data);
     QByteArray magic;
@@ -165,14 +165,14 @@ std::optional<QList<PackEntry>> Unpack(const QByteArray &data)
     return entries;
 }
 
-std::optional<Skin> ReadSkin(const QByteArray &packed, QString *error)
+std::optional<Skin> readSkin(const QByteArray &packed, QString *error)
 {
     const auto fail = [error](const QString &why) -> std::optional<Skin> {
         if (error)
             *error = why;
         return std::nullopt;
     };
-    const std::optional<QList<PackEntry>> entries = Unpack(packed);
+    const std::optional<QList<PackEntry>> entries = unpack(packed);
     if (!entries)
         return fail(u"not a skin file"_s);
     QHash<QString, QByteArray> files;

@@ -33,7 +33,7 @@ int buttonRow(const QStyle::State state)
 
 } // namespace
 
-void DrawSliced(QPainter *painter, const QRect &target, const SlicedImage &source, int row, int rowHeight)
+void drawSliced(QPainter *painter, const QRect &target, const SlicedImage &source, int row, int rowHeight)
 {
     if (source.isNull() || target.isEmpty())
         return;
@@ -91,7 +91,7 @@ void SkinStyle::polish(QWidget *widget)
 
 void SkinStyle::drawButtonPanel(const QStyleOption *option, QPainter *painter, const SlicedImage &image) const
 {
-    DrawSliced(painter, option->rect, image, buttonRow(option->state), image.image.height() / 5);
+    drawSliced(painter, option->rect, image, buttonRow(option->state), image.image.height() / 5);
 }
 
 void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
@@ -139,13 +139,13 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
         return;
     case PE_PanelStatusBar:
         painter->fillRect(option->rect, m_skin.face);
-        DrawSliced(painter, option->rect, m_skin.statusBar);
+        drawSliced(painter, option->rect, m_skin.statusBar);
         return;
     case PE_FrameStatusBarItem:
         return;
     case PE_PanelMenu:
     case PE_FrameMenu:
-        DrawSliced(painter, option->rect, m_skin.menu, 0, m_skin.menu.image.height() / 2);
+        drawSliced(painter, option->rect, m_skin.menu, 0, m_skin.menu.image.height() / 2);
         return;
     default:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -197,7 +197,7 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption *option, 
         const bool enabled = item->state & State_Enabled;
         const bool selected = enabled && (item->state & State_Selected);
         if (selected)
-            DrawSliced(painter, item->rect.adjusted(2, 0, -2, 0), m_skin.menu, 1, m_skin.menu.image.height() / 2);
+            drawSliced(painter, item->rect.adjusted(2, 0, -2, 0), m_skin.menu, 1, m_skin.menu.image.height() / 2);
         QString text = item->text;
         QString shortcut;
         if (const qsizetype tab = text.indexOf(u'\t'); tab >= 0) {
@@ -224,14 +224,14 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption *option, 
 void SkinStyle::drawScrollBar(const QStyleOptionSlider *option, QPainter *painter, const QWidget *widget) const
 {
     const int rowHeight = m_skin.scrollBar.image.height() / 7;
-    DrawSliced(painter, option->rect, m_skin.scrollBar, Track, rowHeight);
+    drawSliced(painter, option->rect, m_skin.scrollBar, Track, rowHeight);
     const auto part = [&](SubControl control, int normal, int hover, int pressed) {
         const QRect rect = subControlRect(CC_ScrollBar, option, control, widget);
         if (rect.isEmpty())
             return rect;
         const bool down = (option->activeSubControls & control) && (option->state & State_Sunken);
         const bool over = (option->activeSubControls & control) && (option->state & State_MouseOver);
-        DrawSliced(painter, rect, m_skin.scrollBar, down ? pressed : over ? hover : normal, rowHeight);
+        drawSliced(painter, rect, m_skin.scrollBar, down ? pressed : over ? hover : normal, rowHeight);
         return rect;
     };
     const bool horizontal = option->orientation == Qt::Horizontal;

@@ -42,6 +42,6 @@ private:
 
 // Draws `source`'s row `row` of `rowHeight` (all of it when rowHeight is 0) into `target`, its edges
 // as they are and its middle stretched.
-void DrawSliced(QPainter *painter, const QRect &target, const SlicedImage &source, int row = 0, int rowHeight = 0);
+void drawSliced(QPainter *painter, const QRect &target, const SlicedImage &source, int row = 0, int rowHeight = 0);
 
 } // namespace skin

@@ -14,36 +14,36 @@ int floorDiv(int value, int divisor)
 
 } // namespace
 
-int MulDiv(int value, int numerator, int denominator)
+int mulDiv(int value, int numerator, int denominator)
 {
     const long long product = static_cast<long long>(value) * numerator;
     const long long magnitude = (std::llabs(product) * 2 + std::llabs(denominator)) / (2 * std::llabs(denominator));
     return static_cast<int>((product < 0) != (denominator < 0) ? -magnitude : magnitude);
 }
 
-int FontHeightAt(int pixelsPerInch)
+int fontHeightAt(int pixelsPerInch)
 {
     return pixelsPerInch == DesignPixelsPerInch ? DesignFontHeight
-                                                : MulDiv(DesignFontHeight, pixelsPerInch, DesignPixelsPerInch);
+                                                : mulDiv(DesignFontHeight, pixelsPerInch, DesignPixelsPerInch);
 }
 
-QRect ScaleRect(const QRect &rect, int textHeight)
+QRect scaleRect(const QRect &rect, int textHeight)
 {
     if (textHeight == DesignTextHeight)
         return rect;
-    const int left = MulDiv(rect.x(), textHeight, DesignTextHeight);
-    const int top = MulDiv(rect.y(), textHeight, DesignTextHeight);
-    const int right = MulDiv(rect.x() + rect.width(), textHeight, DesignTextHeight);
-    const int bottom = MulDiv(rect.y() + rect.height(), textHeight, DesignTextHeight);
+    const int left = mulDiv(rect.x(), textHeight, DesignTextHeight);
+    const int top = mulDiv(rect.y(), textHeight, DesignTextHeight);
+    const int right = mulDiv(rect.x() + rect.width(), textHeight, DesignTextHeight);
+    const int bottom = mulDiv(rect.y() + rect.height(), textHeight, DesignTextHeight);
     return {left, top, right - left, bottom - top};
 }
 
-QSize ScaleSize(const QSize &size, int textHeight)
+QSize scaleSize(const QSize &size, int textHeight)
 {
-    return ScaleRect(QRect(QPoint(0, 0), size), textHeight).size();
+    return scaleRect(QRect(QPoint(0, 0), size), textHeight).size();
 }
 
-QPoint DesktopCenter(const QSize &outer, const QRect &desktop)
+QPoint desktopCenter(const QSize &outer, const QRect &desktop)
 {
     int left = floorDiv(desktop.width(), 2) + desktop.left() - floorDiv(outer.width(), 2);
     int top = floorDiv(desktop.height(), 2) + desktop.top() - floorDiv(outer.height(), 2);
@@ -54,7 +54,7 @@ QPoint DesktopCenter(const QSize &outer, const QRect &desktop)
     return {left, top};
 }
 
-std::optional<QSize> OuterSize(const QRect &client, const QRect &frame)
+std::optional<QSize> outerSize(const QRect &client, const QRect &frame)
 {
     if (client.isEmpty() || !frame.contains(client))
         return std::nullopt;

@@ -16,22 +16,22 @@ inline constexpr int DesignTextHeight = 19;
 inline constexpr int DesignFontHeight = 13;
 
 // value * numerator / denominator, rounded to the nearest whole number, halves away from zero.
-int MulDiv(int value, int numerator, int denominator);
+int mulDiv(int value, int numerator, int denominator);
 
 // The window font's character height at a display resolution.
-int FontHeightAt(int pixelsPerInch);
+int fontHeightAt(int pixelsPerInch);
 
 // A control's place scaled by textHeight / DesignTextHeight: its edges are scaled, and the size is
 // what lies between the scaled edges.
-QRect ScaleRect(const QRect &rect, int textHeight);
-QSize ScaleSize(const QSize &size, int textHeight);
+QRect scaleRect(const QRect &rect, int textHeight);
+QSize scaleSize(const QSize &size, int textHeight);
 
 // Where a window of the given outer size goes so that it stands centred on the whole desktop.
-QPoint DesktopCenter(const QSize &outer, const QRect &desktop);
+QPoint desktopCenter(const QSize &outer, const QRect &desktop);
 
 // The window's outer size, when the frame reported around its client area can be trusted: a frame
 // always encloses its client area. While a window manager is still building its frame it can report
 // one that does not (seen: 1 x 1), and nothing can be placed by that.
-std::optional<QSize> OuterSize(const QRect &client, const QRect &frame);
+std::optional<QSize> outerSize(const QRect &client, const QRect &frame);
 
 } // namespace formgeometry

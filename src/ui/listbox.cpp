@@ -15,7 +15,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), m_list->itemHeight()};
+        return {QStyledItemDelegate::sizeHint(option, index).width(), m_list->ItemHeight()};
     }
 
 private:

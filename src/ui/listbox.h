@@ -18,7 +18,7 @@ public:
     // The selected position, -1 when nothing is selected.
     int ItemIndex() const;
 
-    int itemHeight() const { return m_itemHeight; }
+    int ItemHeight() const { return m_itemHeight; }
     void setItemHeight(int height);
 
     // The search's clock can be replaced, so that its pause can be tested without waiting.

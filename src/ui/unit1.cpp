@@ -31,10 +31,10 @@ namespace {
 const QString StatusNotice = u"本软件所载药酒方仅供参考，请在医师指导下使用。"_s;
 
 // Screen readers announce the main window as a window (a frame), as they do dialogs and main windows.
-QAccessibleInterface *accessibleForm(const QString &className, QObject *object)
+QAccessibleInterface *accessibleForm(const QString &, QObject *object)
 {
-    if (className == u"TForm1" && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    if (auto *form = qobject_cast<TForm1 *>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
     return nullptr;
 }
 
@@ -44,21 +44,32 @@ TForm1::TForm1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , ui(std::make_unique<Ui::TForm1>())
-    , m_openAddress(platform::OpenAddress)
+    , m_openAddress(platform::openAddress)
 {
     Form1 = this;
     static const bool accessibleFormInstalled = (QAccessible::installFactory(accessibleForm), true);
     Q_UNUSED(accessibleFormInstalled);
     ui->setupUi(this);
+    StatusBar1 = ui->StatusBar1;
+    Button1 = ui->Button1;
+    Edit_SoftVer = ui->Edit_SoftVer;
+    Button2 = ui->Button2;
+    PageControl1 = ui->PageControl1;
+    TabSheet1 = ui->TabSheet1;
+    TabSheet2 = ui->TabSheet2;
+    ListBox1 = ui->ListBox1;
+    Label1 = ui->Label1;
+    Label2 = ui->Label2;
+    WebBrowser1 = ui->WebBrowser1;
     // The description's version text, as the product's identity gives it.
-    ui->Edit_SoftVer->setText(identity::VersionText.toString());
+    Edit_SoftVer->setText(identity::VersionText.toString());
     // The skin, application-wide, as its stored settings say; read while the window is built.
     QFile skinStream(u":/skin/quelvaro.skin"_s);
     SkinData1 = new skin::SkinData(this, skinStream.open(QIODevice::ReadOnly) ? skinStream.readAll() : QByteArray(),
                                    skin::SkinData::Settings());
     SkinData1->setObjectName(u"SkinData1"_s);
     applyWindowSettings();
-    ui->ListBox1->addItems(catalogue::RecipeCatalogue::titles());
+    ListBox1->addItems(catalogue::RecipeCatalogue::titles());
     scaleToTextHeight();
     bindHandlers();
     // The first control in the tab order has the focus when the window is first activated.
@@ -70,19 +81,19 @@ TForm1::~TForm1() = default;
 void TForm1::applyWindowSettings()
 {
     QFont font(u"微软雅黑"_s);
-    font.setPixelSize(formgeometry::FontHeightAt(qRound(screen()->logicalDotsPerInch())));
+    font.setPixelSize(formgeometry::fontHeightAt(qRound(screen()->logicalDotsPerInch())));
     setFont(font);
-    ui->Label1->setFont(font);
+    Label1->setFont(font);
 
-    ui->Label2->setText(identity::Maker % u' ' % QUrl(links::SiteBaseUrl()).host());
+    Label2->setText(identity::Maker % u' ' % QUrl(links::SiteBaseUrl()).host());
 
     // The status bar keeps the system's status-bar font and colour, not the window's.
-    ui->StatusBar1->setFont(QApplication::font("QStatusBar"));
-    auto *panel = new QLabel(StatusNotice, ui->StatusBar1);
+    StatusBar1->setFont(QApplication::font("QStatusBar"));
+    auto *panel = new QLabel(StatusNotice, StatusBar1);
     panel->setObjectName(u"StatusPanel"_s);
     panel->setTextFormat(Qt::PlainText);
     panel->setForegroundRole(QPalette::ButtonText);
-    ui->StatusBar1->addWidget(panel, 1);
+    StatusBar1->addWidget(panel, 1);
 }
 
 void TForm1::scaleToTextHeight()
@@ -91,43 +102,40 @@ void TForm1::scaleToTextHeight()
     const QRect designPageArea(0, 37, 846, 426);
     const int textHeight = QFontMetrics(font()).size(Qt::TextSingleLine, u"0"_s).height();
 
-    ui->ListBox1->setItemHeight(textHeight);
+    ListBox1->setItemHeight(textHeight);
     if (textHeight != formgeometry::DesignTextHeight) {
         const auto scaleChildren = [textHeight](QWidget *parent) {
             for (QWidget *control : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-                control->setGeometry(formgeometry::ScaleRect(control->geometry(), textHeight));
+                control->setGeometry(formgeometry::scaleRect(control->geometry(), textHeight));
         };
         scaleChildren(this);
-        scaleChildren(ui->TabSheet1);
-        scaleChildren(ui->TabSheet2);
-        QFont labelFont = ui->Label1->font();
-        labelFont.setPixelSize(formgeometry::MulDiv(labelFont.pixelSize(), textHeight, formgeometry::DesignTextHeight));
-        ui->Label1->setFont(labelFont);
+        scaleChildren(TabSheet1);
+        scaleChildren(TabSheet2);
+        QFont labelFont = Label1->font();
+        labelFont.setPixelSize(formgeometry::mulDiv(labelFont.pixelSize(), textHeight, formgeometry::DesignTextHeight));
+        Label1->setFont(labelFont);
     }
-    ui->PageControl1->setTabRowHeight(formgeometry::ScaleRect(designPageArea, textHeight).top());
+    PageControl1->setTabRowHeight(formgeometry::scaleRect(designPageArea, textHeight).top());
     // The labels size themselves to their texts.
-    ui->Label1->adjustSize();
-    ui->Label2->adjustSize();
-    setFixedSize(formgeometry::ScaleSize(designClient, textHeight));
+    Label1->adjustSize();
+    Label2->adjustSize();
+    setFixedSize(formgeometry::scaleSize(designClient, textHeight));
 }
 
 void TForm1::bindHandlers()
 {
-    connect(ui->Button1, &QPushButton::clicked, this,
-            [this] { core::CallHandler([this] { Button1Click(ui->Button1); }); });
-    connect(ui->Button2, &QPushButton::clicked, this,
-            [this] { core::CallHandler([this] { Button2Click(ui->Button2); }); });
-    connect(ui->Label1, &Label::OnClick, this, [this] { core::CallHandler([this] { Label1Click(ui->Label1); }); });
-    connect(ui->ListBox1, &ListBox::OnClick, this,
-            [this] { core::CallHandler([this] { ListBox1Click(ui->ListBox1); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { core::callHandler([this] { Button1Click(Button1); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { core::callHandler([this] { Button2Click(Button2); }); });
+    connect(Label1, &Label::OnClick, this, [this] { core::callHandler([this] { Label1Click(Label1); }); });
+    connect(ListBox1, &ListBox::OnClick, this, [this] { core::callHandler([this] { ListBox1Click(ListBox1); }); });
     // The page view belongs to the window: when its engine cannot start, start-up has failed.
-    connect(ui->WebBrowser1, &viewer::WebBrowser::engineFailed, this,
+    connect(WebBrowser1, &viewer::WebBrowser::engineFailed, this,
             [](std::exception_ptr error) { core::Application::instance()->failStartup(std::move(error)); });
 }
 void TForm1::FormCreate(QObject *)
 {
     ProductCode = identity::ProductCode.toString();
-    const QString version = ui->Edit_SoftVer->text();
+    const QString version = Edit_SoftVer->text();
     Form1->setWindowTitle(ProductTitle + version);
 }
 
@@ -138,22 +146,22 @@ void TForm1::Button1Click(QObject *)
 
 void TForm1::ListBox1Click(QObject *)
 {
-    ui->WebBrowser1->setSilent(true);
+    WebBrowser1->setSilent(true);
     const QString directory = catalogue::ExeDir(platform::ExeName());
-    const int pageNumber = catalogue::RecipePageNumber(ui->ListBox1->ItemIndex());
+    const int pageNumber = catalogue::RecipePageNumber(ListBox1->ItemIndex());
     const QString path = catalogue::RecipePagePath(directory, pageNumber);
-    ui->WebBrowser1->Navigate(path);
+    WebBrowser1->Navigate(path);
 }
 
 void TForm1::Button2Click(QObject *)
 {
-    const QString version = ui->Edit_SoftVer->text();
+    const QString version = Edit_SoftVer->text();
     m_openAddress(links::UpdatePageUrl(ProductCode, version), this);
 }
 
 void TForm1::Label1Click(QObject *)
 {
-    const QString version = ui->Edit_SoftVer->text();
+    const QString version = Edit_SoftVer->text();
     m_openAddress(links::PromoLinkUrl(ProductCode, version), this);
 }
 
@@ -171,7 +179,7 @@ bool TForm1::event(QEvent *event)
     // A window manager that has not told the size of its frame by the first showing tells it by the
     // first paint or activation; the first placement is then made again with the real outer size.
     if (!m_placedOuterSize.isEmpty() && (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate)) {
-        if (const std::optional<QSize> outer = formgeometry::OuterSize(geometry(), frameGeometry())) {
+        if (const std::optional<QSize> outer = formgeometry::outerSize(geometry(), frameGeometry())) {
             if (*outer != m_placedOuterSize)
                 placeOnDesktop();
             m_placedOuterSize = QSize();
@@ -184,13 +192,13 @@ void TForm1::placeOnDesktop()
 {
     // The frame's outer corner is placed, so the window manager's frame is part of the centred size;
     // until the frame is known, the window is taken to have none.
-    m_placedOuterSize = formgeometry::OuterSize(geometry(), frameGeometry()).value_or(size());
-    windowHandle()->setFramePosition(formgeometry::DesktopCenter(m_placedOuterSize, screen()->virtualGeometry()));
+    m_placedOuterSize = formgeometry::outerSize(geometry(), frameGeometry()).value_or(size());
+    windowHandle()->setFramePosition(formgeometry::desktopCenter(m_placedOuterSize, screen()->virtualGeometry()));
 }
 
 QList<QWidget *> TForm1::tabStops() const
 {
-    return {ui->Button1, ui->Edit_SoftVer, ui->Button2, ui->PageControl1, ui->ListBox1, ui->WebBrowser1};
+    return {Button1, Edit_SoftVer, Button2, PageControl1, ListBox1, WebBrowser1};
 }
 
 bool TForm1::focusNextPrevChild(bool next)

@@ -28,7 +28,7 @@ void filterNotices(QtMsgType type, const QMessageLogContext &context, const QStr
 
 } // namespace
 
-PageViewFactory *LoadEngine(QString *error)
+PageViewFactory *loadEngine(QString *error)
 {
     static QPluginLoader *loader = nullptr;
     static PageViewFactory *factory = nullptr;

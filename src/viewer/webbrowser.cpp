@@ -44,7 +44,7 @@ bool WebBrowser::startEngine()
     if (m_engineFailed)
         return false;
     QString reason;
-    PageViewFactory *engine = LoadEngine(&reason);
+    PageViewFactory *engine = loadEngine(&reason);
     if (!engine) {
         qCWarning(lcViewer, "The web engine cannot start: %s", qPrintable(reason));
         m_engineFailed = true;

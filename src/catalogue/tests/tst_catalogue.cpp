@@ -17,7 +17,7 @@ QList<RecipeTitle> parsedTitles()
 {
     QList<RecipeTitle> parsed;
     for (const QString &title : RecipeCatalogue::titles())
-        parsed.append(ParseRecipeTitle(title));
+        parsed.append(parseRecipeTitle(title));
     return parsed;
 }
 
@@ -218,7 +218,7 @@ void tst_Catalogue::orderIsNotASortOrder()
 {
     QString numerals;
     for (int page = 28; page <= 34; ++page) {
-        const RecipeTitle t = ParseRecipeTitle(RecipeCatalogue::title(page));
+        const RecipeTitle t = parseRecipeTitle(RecipeCatalogue::title(page));
         QCOMPARE(t.name, u"白术酒"_s);
         numerals += t.numeral;
     }

@@ -76,7 +76,7 @@ void tst_ErrorReport::handlerErrorIsShownAndProgramGoesOn()
 {
     BoxSeen seen;
     answerNextBox(seen);
-    core::CallHandler([] { throw std::runtime_error("找不到文件"); });
+    core::callHandler([] { throw std::runtime_error("找不到文件"); });
 
     QVERIFY(seen.shown);
     QCOMPARE(seen.title, u"Quelvaro"_s);

@@ -37,7 +37,7 @@ void tst_ErrorText::fullStop()
 {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(core::WithFullStop(message), shown);
+    QCOMPARE(core::withFullStop(message), shown);
 }
 
 void tst_ErrorText::innermostMessage()
@@ -52,17 +52,17 @@ void tst_ErrorText::innermostMessage()
     } catch (...) {
         error = std::current_exception();
     }
-    QCOMPARE(core::InnermostMessage(error), u"inner cause"_s);
-    QCOMPARE(core::ErrorClassName(error).contains(u"runtime_error"), true);
-    QCOMPARE(core::InnermostMessage(std::make_exception_ptr(42)), QString());
+    QCOMPARE(core::innermostMessage(error), u"inner cause"_s);
+    QCOMPARE(core::errorClassName(error).contains(u"runtime_error"), true);
+    QCOMPARE(core::innermostMessage(std::make_exception_ptr(42)), QString());
 }
 
 void tst_ErrorText::startupErrorText()
 {
     // The class, the program file and the message; a code address means nothing here.
-    QCOMPARE(core::StartupErrorText(u"viewer::EngineUnavailable"_s, u"quelvaro"_s, u"The page view cannot start"_s),
+    QCOMPARE(core::startupErrorText(u"viewer::EngineUnavailable"_s, u"quelvaro"_s, u"The page view cannot start"_s),
              u"Exception viewer::EngineUnavailable in module quelvaro.\nThe page view cannot start."_s);
-    QCOMPARE(core::StartupErrorText(u"std::bad_alloc"_s, u"quelvaro.exe"_s, u"无法打开。"_s),
+    QCOMPARE(core::startupErrorText(u"std::bad_alloc"_s, u"quelvaro.exe"_s, u"无法打开。"_s),
              u"Exception std::bad_alloc in module quelvaro.exe.\n无法打开。."_s);
 }
 

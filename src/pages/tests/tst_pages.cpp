@@ -113,7 +113,7 @@ void tst_Pages::everyTitleHasItsPage()
         QVERIFY(!page.hasScript);
         QVERIFY(page.text.contains(u"本版未收录此方的原文。"));
 
-        const catalogue::RecipeTitle parts = catalogue::ParseRecipeTitle(title);
+        const catalogue::RecipeTitle parts = catalogue::parseRecipeTitle(title);
         QStringList facts = {parts.name};
         if (!parts.numeral.isEmpty())
             facts.append(u"（" + parts.numeral + u"）");

@@ -220,7 +220,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QImage buttonImage = button();
-    const QByteArray packed = skin::Pack({
+    const QByteArray packed = skin::pack({
         {u"skin.ini"_s, description.readAll()},
         {u"frame.png"_s, png(frame())},
         {u"captionbuttons.png"_s, png(captionButtons())},
@@ -231,7 +231,7 @@ int main(int argc, char *argv[])
         {u"menu.png"_s, png(menu())},
     });
     QString error;
-    if (!skin::ReadSkin(packed, &error)) {
+    if (!skin::readSkin(packed, &error)) {
         std::fprintf(stderr, "makeskin: the skin does not read back: %s\n", qPrintable(error));
         return 1;
     }

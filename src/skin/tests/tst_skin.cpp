@@ -56,7 +56,7 @@ struct Window : QWidget
 // The built skin with one value of its description changed.
 QByteArray skinWith(const QByteArray &key, const QByteArray &value)
 {
-    QList<skin::PackEntry> entries = skin::Unpack(builtSkin()).value_or(QList<skin::PackEntry>());
+    QList<skin::PackEntry> entries = skin::unpack(builtSkin()).value_or(QList<skin::PackEntry>());
     for (skin::PackEntry &entry : entries) {
         if (entry.first != u"skin.ini")
             continue;
@@ -67,7 +67,7 @@ QByteArray skinWith(const QByteArray &key, const QByteArray &value)
         }
         entry.second = lines.join('\n');
     }
-    return skin::Pack(entries);
+    return skin::pack(entries);
 }
 
 // Controls of the kinds that have inner parts: a list with a scroll bar, a tab control, a status bar with
@@ -121,11 +121,15 @@ class tst_Skin : public QObject
     Q_OBJECT
 
 private slots:
+    // Each test makes the skin it needs; none outlives its test.
+    void cleanup() { m_owner.reset(); }
     void brokenSkinLeavesTheSystemLook();
     void windowGetsFrameAndKeepsClientArea();
     void coloursAndBorders();
     void taggedControlsAndWindowsKeepTheSystemLook();
     void taggedControlKeepsItsPartsToo();
+    void controlKindsFollowTheSettings();
+    void onlyTheOwnersWindowWhenSoSet();
     void statusPanelTextStandsTwoPixelsIn();
     void cornersFollowTheSkinsRadius_data();
     void cornersFollowTheSkinsRadius();
@@ -239,6 +243,48 @@ void tst_Skin::taggedControlKeepsItsPartsToo()
              QApplication::palette(window.tagged.panel).color(QPalette::WindowText));
     QCOMPARE(window.tagged.panel->indent(), -1);
     QCOMPARE(window.plain.panel->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+void tst_Skin::controlKindsFollowTheSettings()
+{
+    // Every kind but buttons and the window menu.
+    m_owner = std::make_unique<QObject>();
+    SkinData::Settings settings;
+    settings.SkinControls &= ~SkinData::ControlKinds(SkinData::xcButton | SkinData::xcSystemMenu);
+    new SkinData(m_owner.get(), builtSkin(), settings);
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(skin::SkinEngine::isThemed(&window));
+    QCOMPARE(window.button->style(), QApplication::style());
+    QVERIFY(window.list->style() != QApplication::style());
+    QMenu *menu = frameOf(&window)->windowMenu();
+    menu->popup(window.mapToGlobal(QPoint(10, 30)));
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->style(), QApplication::style());
+    menu->close();
+    // A popup menu of the window's own is still themed.
+    QMenu popup(&window);
+    popup.addAction(u"item"_s);
+    popup.popup(window.mapToGlobal(QPoint(10, 30)));
+    QTRY_VERIFY(popup.isVisible());
+    QCOMPARE(popup.style(), window.list->style());
+}
+
+void tst_Skin::onlyTheOwnersWindowWhenSoSet()
+{
+    Window owner, other;
+    SkinData::Settings settings;
+    settings.SkinFormtype = SkinData::sfOnlyThisForm;
+    auto *data = new SkinData(&owner, builtSkin(), settings);
+    QVERIFY(data->Active());
+    owner.show();
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QVERIFY(skin::SkinEngine::isThemed(&owner));
+    QVERIFY(!skin::SkinEngine::isThemed(&other));
+    QCOMPARE(other.button->style(), QApplication::style());
 }
 
 void tst_Skin::statusPanelTextStandsTwoPixelsIn()
@@ -386,7 +432,7 @@ void tst_Skin::focusedButtonShowsDottedRectangle()
     m_owner = std::make_unique<QObject>();
     SkinData::Settings settings;
     if (noFocusRect)
-        settings.options |= SkinData::xoNoFocusRect;
+        settings.Options |= SkinData::xoNoFocusRect;
     new SkinData(m_owner.get(), builtSkin(), settings);
     Window window;
     window.show();

@@ -16,7 +16,7 @@ QByteArray builtSkin()
 
 QList<skin::PackEntry> builtEntries()
 {
-    return skin::Unpack(builtSkin()).value_or(QList<skin::PackEntry>());
+    return skin::unpack(builtSkin()).value_or(QList<skin::PackEntry>());
 }
 
 QByteArray withEntry(const QString &name, const QByteArray &data)
@@ -26,14 +26,14 @@ QByteArray withEntry(const QString &name, const QByteArray &data)
         if (entry.first == name)
             entry.second = data;
     }
-    return skin::Pack(entries);
+    return skin::pack(entries);
 }
 
 QByteArray withoutEntry(const QString &name)
 {
     QList<skin::PackEntry> entries = builtEntries();
     entries.removeIf([&](const skin::PackEntry &entry) { return entry.first == name; });
-    return skin::Pack(entries);
+    return skin::pack(entries);
 }
 
 QByteArray withDescriptionLine(const QByteArray &from, const QByteArray &to)
@@ -61,7 +61,7 @@ private slots:
 void tst_SkinPack::builtSkinReads()
 {
     QString error;
-    const std::optional<skin::Skin> skin = skin::ReadSkin(builtSkin(), &error);
+    const std::optional<skin::Skin> skin = skin::readSkin(builtSkin(), &error);
     QVERIFY2(skin, qPrintable(error));
     QCOMPARE(skin->face, QColor(237, 237, 237));
     QCOMPARE(skin->highlight, QColor(176, 0, 0));
@@ -81,7 +81,7 @@ void tst_SkinPack::builtSkinReads()
 void tst_SkinPack::packRoundTrips()
 {
     const QList<skin::PackEntry> entries = {{u"a"_s, "1"}, {u"名"_s, QByteArray(70000, 'x')}, {u"empty"_s, {}}};
-    QCOMPARE(skin::Unpack(skin::Pack(entries)), std::optional(entries));
+    QCOMPARE(skin::unpack(skin::pack(entries)), std::optional(entries));
 }
 
 void tst_SkinPack::unreadable_data()
@@ -104,7 +104,7 @@ void tst_SkinPack::unreadable()
 {
     QFETCH(QByteArray, packed);
     QString error;
-    QVERIFY(!skin::ReadSkin(packed, &error));
+    QVERIFY(!skin::readSkin(packed, &error));
     QVERIFY(!error.isEmpty());
 }
 

@@ -99,7 +99,7 @@ private:
 
 void tst_Form::initTestCase()
 {
-    platform::InstallFontSubstitutes();
+    platform::installFontSubstitutes();
     core::Application::instance()->CreateForm(Form1);
     QVERIFY(Form1);
     // The update button is pressed below; its address goes nowhere.
@@ -309,16 +309,16 @@ void tst_Form::otherTextHeightScalesEverything()
 
     const int h = textHeightOf(scaled.font());
     QVERIFY2(h != 19, "the stand-in face should measure differently");
-    const auto scale = [h](const QRect &rect) { return formgeometry::ScaleRect(rect, h); };
+    const auto scale = [h](const QRect &rect) { return formgeometry::scaleRect(rect, h); };
     const Controls ui(&scaled);
-    QCOMPARE(scaled.size(), formgeometry::ScaleSize(QSize(846, 519), h));
+    QCOMPARE(scaled.size(), formgeometry::scaleSize(QSize(846, 519), h));
     QCOMPARE(ui.Button1->geometry(), scale(QRect(763, 469, 75, 25)));
     QCOMPARE(ui.StatusBar1->geometry(), scale(QRect(0, 500, 846, 19)));
     QCOMPARE(ui.ListBox1->geometry(), scale(QRect(0, 0, 193, 426)));
     QCOMPARE(ui.PageControl1->buttonTabBar()->rowHeight(), scale(QRect(0, 37, 846, 426)).top());
     QCOMPARE(ui.Label1->pos(), scale(QRect(45, 469, 130, 19)).topLeft());
-    QCOMPARE(ui.Label1->font().pixelSize(), formgeometry::MulDiv(13, h, 19));
-    QCOMPARE(ui.ListBox1->itemHeight(), h);
+    QCOMPARE(ui.Label1->font().pixelSize(), formgeometry::mulDiv(13, h, 19));
+    QCOMPARE(ui.ListBox1->ItemHeight(), h);
 }
 
 void tst_Form::mulDiv_data()
@@ -341,7 +341,7 @@ void tst_Form::mulDiv()
     QFETCH(int, numerator);
     QFETCH(int, denominator);
     QFETCH(int, result);
-    QCOMPARE(formgeometry::MulDiv(value, numerator, denominator), result);
+    QCOMPARE(formgeometry::mulDiv(value, numerator, denominator), result);
 }
 
 void tst_Form::desktopCentre_data()
@@ -362,7 +362,7 @@ void tst_Form::desktopCentre()
     QFETCH(QSize, outer);
     QFETCH(QRect, desktop);
     QFETCH(QPoint, place);
-    QCOMPARE(formgeometry::DesktopCenter(outer, desktop), place);
+    QCOMPARE(formgeometry::desktopCenter(outer, desktop), place);
 }
 
 void tst_Form::outerSize_data()
@@ -384,7 +384,7 @@ void tst_Form::outerSize()
     QFETCH(QRect, client);
     QFETCH(QRect, frame);
     QFETCH(QSize, outer);
-    QCOMPARE(formgeometry::OuterSize(client, frame).value_or(QSize()), outer);
+    QCOMPARE(formgeometry::outerSize(client, frame).value_or(QSize()), outer);
 }
 
 int main(int argc, char *argv[])

@@ -50,7 +50,7 @@ private:
 
 void tst_Selection::initTestCase()
 {
-    platform::InstallFontSubstitutes();
+    platform::installFontSubstitutes();
     QVERIFY2(QFileInfo::exists(QFileInfo(platform::ExeName()).dir().filePath(u"txt/medic_wine200.html"_s)),
              "the built pages belong in txt/ beside the test");
     core::Application::instance()->CreateForm(Form1);
@@ -133,7 +133,7 @@ void tst_Selection::navigationKeys_data()
     QTest::newRow("Home") << 10 << int(Qt::Key_Home) << 0;
     QTest::newRow("End") << 10 << int(Qt::Key_End) << 199;
     // A page is the lines that fit the list; Page Down moves on by all of them but the one it stands on.
-    const int pageLines = m_list->viewport()->height() / m_list->itemHeight();
+    const int pageLines = m_list->viewport()->height() / m_list->ItemHeight();
     QTest::newRow("Page Down") << 10 << int(Qt::Key_PageDown) << 10 + pageLines - 1;
 }
 

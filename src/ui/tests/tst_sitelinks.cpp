@@ -41,7 +41,7 @@ private:
 
 void tst_SiteLinks::initTestCase()
 {
-    platform::InstallFontSubstitutes();
+    platform::installFontSubstitutes();
     core::Application::instance()->CreateForm(Form1);
     Form1->setAddressOpener([this](const QString &address, QWidget *owner) { m_handedOver.append({address, owner}); });
     m_button = Form1->findChild<QPushButton *>(u"Button2"_s);

@@ -48,7 +48,7 @@ void PageRecovery::checkAnswer(int navigation)
     qCWarning(lcRecovery, "The page %s has not answered for %d ms; its process is ended so that %s can show",
               qPrintable(m_page->url().toDisplayString()), AnswerTimeoutMs, qPrintable(m_asked.toDisplayString()));
     enter(State::EndingHungPage);
-    platform::KillProcess(m_page->renderProcessPid());
+    platform::killProcess(m_page->renderProcessPid());
 }
 
 void PageRecovery::loadFinished(bool ok)

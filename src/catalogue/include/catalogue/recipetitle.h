@@ -13,6 +13,6 @@ struct RecipeTitle
     QString indication; // the text inside the indication's parentheses, empty when there is none
 };
 
-RecipeTitle ParseRecipeTitle(QStringView title);
+RecipeTitle parseRecipeTitle(QStringView title);
 
 } // namespace catalogue

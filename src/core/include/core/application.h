@@ -59,7 +59,7 @@ private:
 };
 
 // Runs an event handler; whatever it throws is reported by the application and goes no further.
-template <class Handler> void CallHandler(Handler &&handler) noexcept
+template <class Handler> void callHandler(Handler &&handler) noexcept
 {
     try {
         std::forward<Handler>(handler)();
@@ -79,7 +79,7 @@ template <class Form> void Application::CreateForm(Form *&reference)
     }
     adoptMainForm(reference);
     Form *form = reference;
-    CallHandler([form] { form->FormCreate(form); });
+    callHandler([form] { form->FormCreate(form); });
 }
 
 } // namespace core

@@ -14,7 +14,7 @@ inline constexpr QStringView PromoLinkTail = u"Links/Go.asp?ID=Mg&qq=";
 
 // root, tail, code and version, in that order with nothing between them: nothing is escaped,
 // encoded or checked, and an empty piece adds nothing.
-QString ComposeSiteAddress(QStringView root, QStringView tail, QStringView productCode, QStringView version);
+QString composeSiteAddress(QStringView root, QStringView tail, QStringView productCode, QStringView version);
 
 QString UpdatePageUrl(QStringView productCode, QStringView version);
 QString PromoLinkUrl(QStringView productCode, QStringView version);

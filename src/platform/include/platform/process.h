@@ -5,6 +5,6 @@
 namespace platform {
 
 // Ends another process of the program's at once (a page's process that no longer answers).
-void KillProcess(qint64 pid);
+void killProcess(qint64 pid);
 
 } // namespace platform

@@ -56,7 +56,7 @@ struct Skin
 
 // Whether the pixel at (x, y), counted from a corner's own pixel towards the window's inside, lies outside
 // a corner rounded off by `radius` pixels: outside the quarter circle of that radius.
-constexpr bool IsRoundedOff(int x, int y, int radius)
+constexpr bool isRoundedOff(int x, int y, int radius)
 {
     if (x < 0 || y < 0 || x >= radius || y >= radius)
         return false;

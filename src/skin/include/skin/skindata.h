@@ -12,14 +12,16 @@ namespace skin {
 class SkinEngine;
 
 // The skin component of a window: the stored settings and the skin itself. Read and unpacked when it
-// is made; when the skin cannot be read, Active turns false and every window keeps the system's look.
+// is made; when the skin cannot be read, Active turns false, the log says why, and every window keeps
+// the system's look. Its settings alone decide what is themed.
 class SkinData : public QObject
 {
     Q_OBJECT
 
 public:
-    enum SkinFormtype { sfMainform, sfOnlyThisForm };
-    Q_ENUM(SkinFormtype)
+    // Which windows the skin themes: every top-level window of the program, or only its owner.
+    enum FormType { sfMainform, sfOnlyThisForm };
+    Q_ENUM(FormType)
 
     // The kinds of control the skin draws.
     enum SkinControl {
@@ -44,22 +46,27 @@ public:
         xcTrackBar = 1 << 18,
         xcSystemMenu = 1 << 19,
     };
-    Q_DECLARE_FLAGS(SkinControls, SkinControl)
-    Q_FLAG(SkinControls)
+    Q_DECLARE_FLAGS(ControlKinds, SkinControl)
+    Q_FLAG(ControlKinds)
 
     enum Option { xoPreview = 1 << 0, xoToolbarBK = 1 << 1, xoCaptionButtonHint = 1 << 2, xoNoFocusRect = 1 << 3 };
-    Q_DECLARE_FLAGS(Options, Option)
-    Q_FLAG(Options)
+    Q_DECLARE_FLAGS(OptionSet, Option)
+    Q_FLAG(OptionSet)
 
+    // The component's stored settings, by its own names; the defaults are what the window stores.
     struct Settings
     {
         bool Active = true;
-        SkinFormtype skinFormtype = sfMainform;
+        FormType SkinFormtype = sfMainform;
+        // A control or window whose "Tag" property holds this keeps the system's look.
         int DisableTag = 99;
-        SkinControls skinControls = SkinControls(0xFFFFF);
-        Options options = Options(xoPreview | xoToolbarBK | xoCaptionButtonHint);
+        // All twenty kinds.
+        ControlKinds SkinControls = ControlKinds(0xFFFFF);
+        // (Preview windows and tool bars, which the first two concern, the program does not have.)
+        OptionSet Options = OptionSet(xoPreview | xoToolbarBK | xoCaptionButtonHint);
     };
 
+    // `owner` is the window the component belongs to.
     SkinData(QObject *owner, const QByteArray &skinStream, Settings settings);
     ~SkinData() override;
 
@@ -74,7 +81,7 @@ private:
     std::unique_ptr<SkinEngine> m_engine;
 };
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(SkinData::SkinControls)
-Q_DECLARE_OPERATORS_FOR_FLAGS(SkinData::Options)
+Q_DECLARE_OPERATORS_FOR_FLAGS(SkinData::ControlKinds)
+Q_DECLARE_OPERATORS_FOR_FLAGS(SkinData::OptionSet)
 
 } // namespace skin

@@ -20,12 +20,12 @@ namespace skin {
 
 using PackEntry = std::pair<QString, QByteArray>;
 
-QByteArray Pack(const QList<PackEntry> &entries);
+QByteArray pack(const QList<PackEntry> &entries);
 // Nothing when the data is not a whole, well-formed pack.
-std::optional<QList<PackEntry>> Unpack(const QByteArray &data);
+std::optional<QList<PackEntry>> unpack(const QByteArray &data);
 
 // Reads and unpacks a skin: nothing when the pack, its description or any image it names cannot be
 // read, or the description lacks a value the skin needs.
-std::optional<Skin> ReadSkin(const QByteArray &packed, QString *error = nullptr);
+std::optional<Skin> readSkin(const QByteArray &packed, QString *error = nullptr);
 
 } // namespace skin

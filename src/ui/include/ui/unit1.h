@@ -6,11 +6,21 @@
 #include <functional>
 #include <memory>
 
+class Label;
+class ListBox;
+class PageControl;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
 namespace Ui {
 class TForm1;
 }
 namespace skin {
 class SkinData;
+}
+namespace viewer {
+class WebBrowser;
 }
 
 // The product's name: the application's title, and the start of the window's caption.
@@ -36,11 +46,16 @@ public:
     using AddressOpener = std::function<void(const QString &address, QWidget *owner)>;
     void setAddressOpener(AddressOpener opener) { m_openAddress = std::move(opener); }
 
-    // Handlers, bound to the events of the controls.
+    // The handlers, each bound to one event.
+    // The window's creation, once it is built whole: the product code and the caption.
     void FormCreate(QObject *Sender);
+    // The Exit button: closes the window, and so ends the program.
     void Button1Click(QObject *Sender);
-    void ListBox1Click(QObject *Sender);
+    // The software-update button: opens the update page.
     void Button2Click(QObject *Sender);
+    // A title selected in the recipe list: shows its page.
+    void ListBox1Click(QObject *Sender);
+    // The promotional link: opens the promotional page.
     void Label1Click(QObject *Sender);
 
 protected:
@@ -57,7 +72,21 @@ private:
     QList<QWidget *> tabStops() const;
 
     std::unique_ptr<Ui::TForm1> ui;
-    skin::SkinData *SkinData1 = nullptr;
+
+    // The window's components, by the description's names (unit1.ui builds the controls).
+    QStatusBar *StatusBar1 = nullptr;          // the status bar with the notice
+    QPushButton *Button1 = nullptr;            // the Exit button
+    QLineEdit *Edit_SoftVer = nullptr;         // the hidden field holding the version text
+    QPushButton *Button2 = nullptr;            // the software-update button
+    PageControl *PageControl1 = nullptr;       // the tab container, its tabs drawn as buttons
+    QWidget *TabSheet1 = nullptr;              // the first tab: the recipe list and the page view
+    QWidget *TabSheet2 = nullptr;              // the second tab: About
+    ListBox *ListBox1 = nullptr;               // the recipe list
+    skin::SkinData *SkinData1 = nullptr;       // the skin component
+    Label *Label1 = nullptr;                   // the promotional link
+    QLabel *Label2 = nullptr;                  // the site's name and host, on the About tab
+    viewer::WebBrowser *WebBrowser1 = nullptr; // the page view
+
     AddressOpener m_openAddress;
     bool m_placed = false;
     // The outer size the window was centred with, until a frame the window manager has finished

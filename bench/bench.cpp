@@ -5,6 +5,8 @@
 // extension and by what appears on the screen. Each page of the test's page folder is one colour,
 // so the colour at the screen's centre (inside the page view of a centred window) tells which page
 // is shown.
+#include "colourpages.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -36,23 +38,8 @@ constexpr unsigned XK_Tab = 0xff09, XK_Home = 0xff50, XK_Up = 0xff52, XK_Down = 
 // A held-down key repeats about this often.
 constexpr milliseconds HeldKeyPace(25);
 
-struct Rgb
-{
-    int r = 0, g = 0, b = 0;
-    bool operator==(const Rgb &) const = default;
-};
-
-Rgb colourOf(int page)
-{
-    return {page, 77, 150};
-}
-
-std::optional<int> pageOf(Rgb colour)
-{
-    if (colour.g == 77 && colour.b == 150 && colour.r >= 1 && colour.r <= 200)
-        return colour.r;
-    return std::nullopt;
-}
+using colourpages::pageOf;
+using colourpages::Rgb;
 
 // The X display: one pixel at a time, and keys through the test extension.
 class Display
@@ -278,20 +265,6 @@ void measureSelections(Display &display, Run &run, bool quelvaro, int selections
     figures.heldPss.push_back(treePss(run.pid()) / 1024.0);
 }
 
-void writeColourPages(const QString &folder)
-{
-    QDir().mkpath(folder);
-    for (int page = 1; page <= 200; ++page) {
-        QFile file(folder + u"/medic_wine%1.html"_s.arg(page));
-        file.open(QIODevice::WriteOnly);
-        const Rgb c = colourOf(page);
-        file.write(u"<!DOCTYPE html><body style=\"margin:0;background:rgb(%1,%2,%3)\"></body>"_s.arg(c.r)
-                       .arg(c.g)
-                       .arg(c.b)
-                       .toUtf8());
-    }
-}
-
 QString cpuModel()
 {
     QFile cpu(u"/proc/cpuinfo"_s);
@@ -332,7 +305,10 @@ int main(int argc, char *argv[])
     programs.quelvaro = folder + u"/quelvaro";
     programs.widgets = QString::fromUtf8(QUELVARO_BASELINE_WIDGETS);
     programs.webview = QString::fromUtf8(QUELVARO_BASELINE_WEBVIEW);
-    writeColourPages(programs.pages);
+    if (!colourpages::write(programs.pages)) {
+        std::fputs("bench: cannot write the test pages\n", stderr);
+        return 1;
+    }
     const QString engine = QString::fromUtf8(QUELVARO_ENGINE_MODULE);
     if (!QFile::copy(QString::fromUtf8(QUELVARO_PROGRAM), programs.quelvaro)
         || !QFile::copy(engine, folder + u'/' + QFileInfo(engine).fileName())) {

@@ -1,5 +1,6 @@
 #include "desktop.h"
 
+#include "colourpages.h"
 #include "designvalues.h"
 
 #include <QDateTime>
@@ -258,7 +259,7 @@ int shownColourPage(const QRect &client, int expected, std::chrono::milliseconds
     [[maybe_unused]] const bool reached = QTest::qWaitFor(
         [&] {
             const QColor colour = screenshot().pixelColor(inView);
-            shown = colour.green() == 77 && colour.blue() == 150 ? colour.red() : 0;
+            shown = colourpages::pageOf({colour.red(), colour.green(), colour.blue()}).value_or(0);
             return shown == expected;
         },
         int(timeout.count()));
@@ -315,19 +316,13 @@ QString ProgramCopy::pagesFolder() const
 
 QColor ProgramCopy::colourOf(int pageNumber)
 {
-    return QColor(pageNumber, 77, 150);
+    const colourpages::Rgb c = colourpages::colourOf(pageNumber);
+    return {c.red, c.green, c.blue};
 }
 
 void ProgramCopy::writeColourPages()
 {
-    for (int page = 1; page <= 200; ++page) {
-        QFile file(pagesFolder() + u"/medic_wine" + QString::number(page) + u".html");
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        file.write(u"<!DOCTYPE html><title>%1</title><body style=\"margin:0;background:%2\"></body>"_s.arg(page)
-                       .arg(colourOf(page).name())
-                       .toUtf8());
-    }
+    colourpages::write(pagesFolder());
 }
 
 Program::Program(QStringList extraEnvironment)

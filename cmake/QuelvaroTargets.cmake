@@ -32,6 +32,7 @@ function(quelvaro_add_test name)
     set(labels unit ${arg_LABELS})
     set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 120)
     if(arg_GUI)
+        target_link_libraries(${name} PRIVATE quelvaro_guitest)
         # The web engine refuses to run as root with its sandbox; tests may run as root.
         # Under the sanitizers (the sanitize preset): Qt's widgets and its web engine, built without
         # them, leak what an exception unwinding through them skips, and the engine frees some of its

@@ -1,6 +1,8 @@
 # What the design fixes, as the tests compare with it: the design's own literals, kept apart from the
 # product's identity on purpose, so that a wrong value in the one source is caught. Every test takes
 # them from here (the C++ tests through designvalues.h).
+# The application's title, the caption of its error boxes.
+set(QUELVARO_DESIGN_PRODUCT_TITLE "Quelvaro")
 set(QUELVARO_DESIGN_CAPTION "Quelvaro1.0.20131109")
 set(QUELVARO_DESIGN_VERSION_TEXT "1.0.20131109")
 set(QUELVARO_DESIGN_PRODUCT_CODE "Ormelvix")

@@ -1,4 +1,6 @@
 #include "core/application.h"
+#include "designvalues.h"
+#include "guitestmain.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -79,7 +81,7 @@ void tst_ErrorReport::handlerErrorIsShownAndProgramGoesOn()
     core::callHandler([] { throw std::runtime_error("找不到文件"); });
 
     QVERIFY(seen.shown);
-    QCOMPARE(seen.title, u"Quelvaro"_s);
+    QCOMPARE(seen.title, design::ProductTitle);
     QCOMPARE(seen.text, u"找不到文件."_s);
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(seen.buttons, 1);
@@ -115,12 +117,6 @@ void tst_ErrorReport::creationHandlerErrorLetsCreationContinue()
     QCOMPARE(seen.text, u"Out of memory."_s);
 }
 
-int main(int argc, char *argv[])
-{
-    core::Application application(argc, argv);
-    application.setTitle(u"Quelvaro"_s);
-    tst_ErrorReport test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUELVARO_GUI_TEST_MAIN(tst_ErrorReport)
 
 #include "tst_errorreport.moc"

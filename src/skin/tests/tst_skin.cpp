@@ -1,4 +1,5 @@
 // The skin on real windows: what it themes, what it leaves alone, and what a broken skin leaves.
+#include "guitestmain.h"
 #include "skin/skindata.h"
 #include "skin/skinpack.h"
 #include "skinengine.h"
@@ -456,5 +457,5 @@ void tst_Skin::focusedButtonShowsDottedRectangle()
     }
 }
 
-QTEST_MAIN(tst_Skin)
+QUELVARO_GUI_TEST_MAIN(tst_Skin)
 #include "tst_skin.moc"

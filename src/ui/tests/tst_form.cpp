@@ -3,6 +3,8 @@
 #include "core/application.h"
 #include "designvalues.h"
 #include "formgeometry.h"
+#include "freshform.h"
+#include "guitestmain.h"
 #include "listbox.h"
 #include "pagecontrol.h"
 #include "platform/fonts.h"
@@ -93,7 +95,6 @@ private:
 
 void tst_Form::initTestCase()
 {
-    platform::installFontSubstitutes();
     core::Application::instance()->CreateForm(Form1);
     QVERIFY(Form1);
     // The update button is pressed below; its address goes nowhere.
@@ -295,17 +296,15 @@ void tst_Form::otherTextHeightScalesEverything()
     const QStringList substitutes = QFont::substitutes(face);
     QFont::removeSubstitutions(face);
     QFont::insertSubstitution(face, u"DejaVu Sans"_s);
-    TForm1 *const designForm = Form1;
-    TForm1 scaled;
-    Form1 = designForm;
+    const FreshForm scaled;
     QFont::removeSubstitutions(face);
     QFont::insertSubstitutions(face, substitutes);
 
-    const int h = textHeightOf(scaled.font());
+    const int h = textHeightOf(scaled->font());
     QVERIFY2(h != 19, "the stand-in face should measure differently");
     const auto scale = [h](const QRect &rect) { return formgeometry::scaleRect(rect, h); };
-    const Controls ui(&scaled);
-    QCOMPARE(scaled.size(), formgeometry::scaleSize(QSize(846, 519), h));
+    const Controls ui(scaled.get());
+    QCOMPARE(scaled->size(), formgeometry::scaleSize(QSize(846, 519), h));
     QCOMPARE(ui.Button1->geometry(), scale(QRect(763, 469, 75, 25)));
     QCOMPARE(ui.StatusBar1->geometry(), scale(QRect(0, 500, 846, 19)));
     QCOMPARE(ui.ListBox1->geometry(), scale(QRect(0, 0, 193, 426)));
@@ -315,12 +314,6 @@ void tst_Form::otherTextHeightScalesEverything()
     QCOMPARE(ui.ListBox1->ItemHeight(), h);
 }
 
-int main(int argc, char *argv[])
-{
-    core::Application application(argc, argv);
-    application.setTitle(ProductTitle);
-    tst_Form test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUELVARO_GUI_TEST_MAIN(tst_Form)
 
 #include "tst_form.moc"

@@ -1,6 +1,8 @@
 // Selecting a title shows its page: the list's clicks, keys and type-ahead, through the window's
 // handler, into a real page view. The pages are the built ones, in txt/ beside this test.
 #include "core/application.h"
+#include "freshform.h"
+#include "guitestmain.h"
 #include "listbox.h"
 #include "platform/executable.h"
 #include "platform/fonts.h"
@@ -50,7 +52,6 @@ private:
 
 void tst_Selection::initTestCase()
 {
-    platform::installFontSubstitutes();
     QVERIFY2(QFileInfo::exists(QFileInfo(platform::ExeName()).dir().filePath(u"txt/medic_wine200.html"_s)),
              "the built pages belong in txt/ beside the test");
     core::Application::instance()->CreateForm(Form1);
@@ -154,12 +155,10 @@ void tst_Selection::navigationKeys()
 void tst_Selection::homeSelectsTheFirstTitleFromNoSelection()
 {
     // A fresh window: the list has the focus on its first line, and nothing is selected.
-    TForm1 *const form = Form1;
-    TForm1 fresh;
-    Form1 = form;
-    auto *list = fresh.findChild<ListBox *>(u"ListBox1"_s);
-    fresh.show();
-    QVERIFY(QTest::qWaitForWindowActive(&fresh));
+    const FreshForm fresh;
+    auto *list = fresh->findChild<ListBox *>(u"ListBox1"_s);
+    fresh->show();
+    QVERIFY(QTest::qWaitForWindowActive(fresh.get()));
     list->setFocus(Qt::TabFocusReason);
     QCOMPARE(list->ItemIndex(), -1);
     QSignalSpy clicks(list, &ListBox::OnClick);
@@ -263,12 +262,6 @@ void tst_Selection::inputMethodCommitGoesThroughTypeAhead()
     QCOMPARE(m_list->ItemIndex(), 27);
 }
 
-int main(int argc, char *argv[])
-{
-    core::Application application(argc, argv);
-    application.setTitle(ProductTitle);
-    tst_Selection test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUELVARO_GUI_TEST_MAIN(tst_Selection)
 
 #include "tst_selection.moc"

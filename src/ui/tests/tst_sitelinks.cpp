@@ -1,6 +1,7 @@
 // The update button and the promotional link hand the site's addresses to the opener.
 #include "core/application.h"
 #include "designvalues.h"
+#include "guitestmain.h"
 #include "label.h"
 #include "links/siteaddress.h"
 #include "platform/fonts.h"
@@ -41,7 +42,6 @@ private:
 
 void tst_SiteLinks::initTestCase()
 {
-    platform::installFontSubstitutes();
     core::Application::instance()->CreateForm(Form1);
     Form1->setAddressOpener([this](const QString &address, QWidget *owner) { m_handedOver.append({address, owner}); });
     m_button = Form1->findChild<QPushButton *>(u"Button2"_s);
@@ -134,12 +134,6 @@ void tst_SiteLinks::labelIsForTheMouseOnly()
     QCOMPARE(m_handedOver.size(), 1);
 }
 
-int main(int argc, char *argv[])
-{
-    core::Application application(argc, argv);
-    application.setTitle(ProductTitle);
-    tst_SiteLinks test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUELVARO_GUI_TEST_MAIN(tst_SiteLinks)
 
 #include "tst_sitelinks.moc"

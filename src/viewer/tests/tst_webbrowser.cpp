@@ -1,4 +1,5 @@
 // The page view against a real web engine: what it loads, and what hostile pages cannot make it do.
+#include "guitestmain.h"
 #include "viewer/webbrowser.h"
 
 #include <QApplication>
@@ -411,11 +412,6 @@ void tst_WebBrowser::killedRenderProcessIsRecovered()
     QVERIFY(waitForTitle(u"plain"_s));
 }
 
-int main(int argc, char *argv[])
-{
-    QApplication application(argc, argv);
-    tst_WebBrowser test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUELVARO_GUI_TEST_MAIN(tst_WebBrowser)
 
 #include "tst_webbrowser.moc"

@@ -36,8 +36,10 @@ private slots:
     void tableHas200DistinctTitles();
     void titlesAreShortAndInThePlane();
     void titlesUseOnlyTheirCharacterSet();
-    void invisibleCharacters_data();
-    void invisibleCharacters();
+    void invisibleCharactersWithin_data();
+    void invisibleCharactersWithin();
+    void invisibleCharactersAtTheEnd_data();
+    void invisibleCharactersAtTheEnd();
     void formCounts();
     void nameAlonePages();
     void recipeNames();
@@ -88,32 +90,40 @@ void tst_Catalogue::titlesUseOnlyTheirCharacterSet()
     QCOMPARE(privateUse, 3);
 }
 
-void tst_Catalogue::invisibleCharacters_data()
+void tst_Catalogue::invisibleCharactersWithin_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("fragment");
-    QTest::addColumn<bool>("atEnd");
-
-    QTest::newRow("57: ideographic space second") << 57 << u"萆\u3000杜"_s << false;
-    QTest::newRow("79: private use in the indication") << 79 << u"口眼\uE81F斜）"_s << true;
-    QTest::newRow("113: private use in the indication") << 113 << u"口眼\uE81F斜）"_s << true;
-    QTest::newRow("132: private use in the indication") << 132 << u"口眼\uE81F斜）"_s << true;
-    QTest::newRow("154: trailing space") << 154 << u"发背） "_s << true;
-    QTest::newRow("175: two dashes") << 175 << u"）--（"_s << false;
+    QTest::addColumn<int>("at");
+    QTest::newRow("57: ideographic space second") << 57 << u"萆\u3000杜"_s << 0;
+    QTest::newRow("175: two dashes") << 175 << u"）--（"_s << 5;
 }
 
-void tst_Catalogue::invisibleCharacters()
+void tst_Catalogue::invisibleCharactersWithin()
 {
     QFETCH(int, page);
     QFETCH(QString, fragment);
-    QFETCH(bool, atEnd);
-
+    QFETCH(int, at);
     const QString title = RecipeCatalogue::title(page);
-    QVERIFY2(title.contains(fragment), qPrintable(title));
-    if (atEnd)
-        QVERIFY(title.endsWith(fragment));
-    if (page == 57)
-        QCOMPARE(title.at(1), u'\u3000');
+    QCOMPARE(title.indexOf(fragment), at);
+}
+
+void tst_Catalogue::invisibleCharactersAtTheEnd_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("fragment");
+    QTest::newRow("79: private use in the indication") << 79 << u"口眼\uE81F斜）"_s;
+    QTest::newRow("113: private use in the indication") << 113 << u"口眼\uE81F斜）"_s;
+    QTest::newRow("132: private use in the indication") << 132 << u"口眼\uE81F斜）"_s;
+    QTest::newRow("154: trailing space") << 154 << u"发背） "_s;
+}
+
+void tst_Catalogue::invisibleCharactersAtTheEnd()
+{
+    QFETCH(int, page);
+    QFETCH(QString, fragment);
+    const QString title = RecipeCatalogue::title(page);
+    QVERIFY2(title.endsWith(fragment), qPrintable(title));
 }
 
 void tst_Catalogue::formCounts()

@@ -44,8 +44,10 @@ struct Window : QWidget
         list->setGeometry(10, 10, 120, 150);
         list->addItems({u"one"_s, u"two"_s});
         button = new QPushButton(u"OK"_s, this);
+        button->setObjectName(u"button"_s);
         button->setGeometry(150, 10, 75, 25);
         tagged = new QPushButton(u"Tagged"_s, this);
+        tagged->setObjectName(u"tagged"_s);
         tagged->setGeometry(150, 50, 75, 25);
         tagged->setProperty("Tag", 99);
     }
@@ -417,28 +419,30 @@ void tst_Skin::messageBoxIsThemed()
 
 void tst_Skin::focusedButtonShowsDottedRectangle_data()
 {
-    QTest::addColumn<bool>("noFocusRect");
-    QTest::addColumn<bool>("focused");
+    QTest::addColumn<SkinData::OptionSet>("options");
+    QTest::addColumn<QString>("focused");
     QTest::addColumn<bool>("dotted");
-    QTest::newRow("focused") << false << true << true;
-    QTest::newRow("not focused") << false << false << false;
-    QTest::newRow("focused, focus rectangles off") << true << true << false;
+    const SkinData::OptionSet stored = SkinData::Settings().Options;
+    QTest::newRow("focused") << stored << u"button"_s << true;
+    QTest::newRow("not focused") << stored << u"tagged"_s << false;
+    QTest::newRow("focused, focus rectangles off") << (stored | SkinData::xoNoFocusRect) << u"button"_s << false;
 }
 
 void tst_Skin::focusedButtonShowsDottedRectangle()
 {
-    QFETCH(bool, noFocusRect);
-    QFETCH(bool, focused);
+    QFETCH(SkinData::OptionSet, options);
+    QFETCH(QString, focused);
     QFETCH(bool, dotted);
     m_owner = std::make_unique<QObject>();
     SkinData::Settings settings;
-    if (noFocusRect)
-        settings.Options |= SkinData::xoNoFocusRect;
+    settings.Options = options;
     new SkinData(m_owner.get(), builtSkin(), settings);
     Window window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    (focused ? window.button : window.tagged)->setFocus(Qt::TabFocusReason);
+    auto *focus = window.findChild<QPushButton *>(focused);
+    QVERIFY(focus);
+    focus->setFocus(Qt::TabFocusReason);
 
     // Along the rectangle's top edge, 3 pixels in: every other pixel dark, the rest the face.
     const QImage button = window.button->grab().toImage();
@@ -449,12 +453,9 @@ void tst_Skin::focusedButtonShowsDottedRectangle()
         changes += isDark != (qGray(button.pixel(x - 1, 3)) < 100);
     }
     const int span = button.width() - 8;
-    if (dotted) {
-        QVERIFY2(dark >= span / 2 - 1 && changes >= span - 2,
-                 qPrintable(u"%1 dark, %2 changes"_s.arg(dark).arg(changes)));
-    } else {
-        QCOMPARE(dark, 0);
-    }
+    QCOMPARE(dark >= span / 2 - 1, dotted);
+    QCOMPARE(changes >= span - 2, dotted);
+    QCOMPARE(dark == 0, !dotted);
 }
 
 QUELVARO_GUI_TEST_MAIN(tst_Skin)

@@ -247,21 +247,22 @@ void tst_Form::enterPressesOnlyTheFocusedButton()
 void tst_Form::tabOrder_data()
 {
     QTest::addColumn<int>("sheet");
-    QTest::addColumn<bool>("backward");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QStringList>("order");
     const QStringList recipes = {u"Button2"_s, u"PageControl1"_s, u"ListBox1"_s, u"WebBrowser1"_s, u"Button1"_s};
     QStringList reversed(recipes.rbegin() + 1, recipes.rend());
     reversed.append(u"Button1"_s);
-    QTest::newRow("recipes tab, forward") << 0 << false << recipes;
-    QTest::newRow("recipes tab, backward") << 0 << true << reversed;
-    QTest::newRow("about tab, forward") << 1 << false << QStringList{u"Button2"_s, u"PageControl1"_s, u"Button1"_s};
-    QTest::newRow("about tab, backward") << 1 << true << QStringList{u"PageControl1"_s, u"Button2"_s, u"Button1"_s};
+    const Qt::KeyboardModifiers forward = Qt::NoModifier, backward = Qt::ShiftModifier;
+    QTest::newRow("recipes tab, forward") << 0 << forward << recipes;
+    QTest::newRow("recipes tab, backward") << 0 << backward << reversed;
+    QTest::newRow("about tab, forward") << 1 << forward << QStringList{u"Button2"_s, u"PageControl1"_s, u"Button1"_s};
+    QTest::newRow("about tab, backward") << 1 << backward << QStringList{u"PageControl1"_s, u"Button2"_s, u"Button1"_s};
 }
 
 void tst_Form::tabOrder()
 {
     QFETCH(int, sheet);
-    QFETCH(bool, backward);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QStringList, order);
 
     showForm();
@@ -280,7 +281,7 @@ void tst_Form::tabOrder()
     QStringList visited;
     for (int step = 0; step < order.size(); ++step) {
         const QString before = owner(QApplication::focusWidget());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, backward ? Qt::ShiftModifier : Qt::NoModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
         // The page view answers the key in its own process, a little later.
         QTRY_VERIFY_WITH_TIMEOUT(owner(QApplication::focusWidget()) != before, 5000);
         visited.append(owner(QApplication::focusWidget()));

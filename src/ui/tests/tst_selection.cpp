@@ -37,6 +37,7 @@ private slots:
     void clickBesideTitlesKeepsSelection();
     void typeAhead_data();
     void typeAhead();
+    void backspaceShowsPageOneAgain();
     void inputMethodCommitGoesThroughTypeAhead();
 
 private:
@@ -214,16 +215,16 @@ void tst_Selection::clickBesideTitlesKeepsSelection()
 
 void tst_Selection::typeAhead_data()
 {
-    // Characters with the milliseconds since the previous one; the page shown at the end (0: the page
-    // shown before the keys stays), and how many times the list raised its click.
+    // Characters with the milliseconds since the previous one, typed with page 101 showing; the page
+    // shown at the end, and how many times the list raised its click.
     QTest::addColumn<QStringList>("characters");
     QTest::addColumn<QList<int>>("gaps");
     QTest::addColumn<int>("shown");
     QTest::addColumn<int>("raised");
     QTest::newRow("白 shows page 18") << QStringList{u"白"_s} << QList<int>{1000} << 18 << 1;
     QTest::newRow("白 then 术 shows page 28") << QStringList{u"白"_s, u"术"_s} << QList<int>{1000, 200} << 28 << 2;
-    QTest::newRow("a Latin letter changes nothing") << QStringList{u"q"_s} << QList<int>{1000} << 0 << 0;
-    QTest::newRow("after Enter nothing matches") << QStringList{u"\r"_s, u"白"_s} << QList<int>{1000, 100} << 0 << 0;
+    QTest::newRow("a Latin letter changes nothing") << QStringList{u"q"_s} << QList<int>{1000} << 101 << 0;
+    QTest::newRow("after Enter nothing matches") << QStringList{u"\r"_s, u"白"_s} << QList<int>{1000, 100} << 101 << 0;
     QTest::newRow("Backspace after a pause shows page 1") << QStringList{u"\b"_s} << QList<int>{1000} << 1 << 1;
 }
 
@@ -242,15 +243,20 @@ void tst_Selection::typeAhead()
         typeCharacter(characters.at(i));
     }
     QCOMPARE(clicks.size(), raised);
-    QVERIFY(shows(shown ? shown : 101));
-    QCOMPARE(m_list->ItemIndex(), (shown ? shown : 101) - 1);
+    QVERIFY(shows(shown));
+    QCOMPARE(m_list->ItemIndex(), shown - 1);
+}
 
-    // Backspace after a pause shows page 1 again, also when title 1 is selected already.
-    if (shown == 1) {
-        m_now += 1000;
-        typeCharacter(u"\b"_s);
-        QCOMPARE(clicks.size(), raised + 1);
-    }
+void tst_Selection::backspaceShowsPageOneAgain()
+{
+    // Also when title 1 is selected already.
+    clickTitle(0);
+    QVERIFY(shows(1));
+    QSignalSpy clicks(m_list, &ListBox::OnClick);
+    m_now += 1000;
+    typeCharacter(u"\b"_s);
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(m_list->ItemIndex(), 0);
 }
 
 void tst_Selection::inputMethodCommitGoesThroughTypeAhead()

@@ -59,24 +59,24 @@ void tst_SiteLinks::init()
 
 void tst_SiteLinks::clicksHandOverTheAddress_data()
 {
-    QTest::addColumn<bool>("onLabel");
+    QTest::addColumn<QString>("control");
     QTest::addColumn<int>("clicks");
     QTest::addColumn<QString>("address");
     const QString root = links::SiteBaseUrl();
-    QTest::newRow("update button") << false << 1 << root + design::UpdatePageTail;
-    QTest::newRow("promotional link") << true << 1 << root + design::PromoLinkTail;
-    QTest::newRow("two clicks, two hand-overs") << false << 2 << root + design::UpdatePageTail;
+    QTest::newRow("update button") << u"Button2"_s << 1 << root + design::UpdatePageTail;
+    QTest::newRow("promotional link") << u"Label1"_s << 1 << root + design::PromoLinkTail;
+    QTest::newRow("two clicks, two hand-overs") << u"Button2"_s << 2 << root + design::UpdatePageTail;
 }
 
 void tst_SiteLinks::clicksHandOverTheAddress()
 {
-    QFETCH(bool, onLabel);
+    QFETCH(QString, control);
     QFETCH(int, clicks);
     QFETCH(QString, address);
-    for (int i = 0; i < clicks; ++i) {
-        QWidget *target = onLabel ? static_cast<QWidget *>(m_label) : m_button;
+    auto *target = Form1->findChild<QWidget *>(control);
+    QVERIFY(target);
+    for (int i = 0; i < clicks; ++i)
         QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
-    }
     QCOMPARE(m_handedOver.size(), clicks);
     for (const HandOver &handOver : std::as_const(m_handedOver)) {
         QCOMPARE(handOver.address, address);

@@ -118,6 +118,7 @@ private slots:
     void silentScriptDialogs();
     void newWindowsAreRefused_data();
     void newWindowsAreRefused();
+    void windowOpenAtLoadIsRefused();
     void leavePageQuestionLetsTheViewLeave();
     void fileChooserShowsNothing();
     void downloadsAreCancelled();
@@ -133,6 +134,7 @@ private:
     // The engine's own view, the one showing now.
     QWebEngineView *view() const { return m_browser->findChild<QWebEngineView *>(); }
     void clickPage(Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
+    void expectRefusedWindow(const QString &page, const QString &title);
 
     QTemporaryDir m_dir;
     QWidget *m_window = nullptr;
@@ -305,8 +307,6 @@ void tst_WebBrowser::newWindowsAreRefused_data()
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("title");
-    // (A refused window.open still hands the page an object, as browsers do for a blocked popup.)
-    QTest::newRow("window.open at load") << u"open-at-load.html"_s << 0 << 0 << u"opened something"_s;
     QTest::newRow("window.open on a click") << u"open-on-click.html"_s << int(Qt::LeftButton) << 0 << u"clicked"_s;
     QTest::newRow("target=_blank") << u"blank-link.html"_s << int(Qt::LeftButton) << 0 << u"link"_s;
     QTest::newRow("middle click") << u"link.html"_s << int(Qt::MiddleButton) << 0 << u"link"_s;
@@ -321,8 +321,19 @@ void tst_WebBrowser::newWindowsAreRefused()
     QFETCH(QString, title);
 
     QVERIFY(loadAndWait(page));
-    if (button)
-        clickPage(Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers));
+    clickPage(Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers));
+    expectRefusedWindow(page, title);
+}
+
+void tst_WebBrowser::windowOpenAtLoadIsRefused()
+{
+    QVERIFY(loadAndWait(u"open-at-load.html"_s));
+    // A refused window.open still hands the page an object, as browsers do for a blocked popup.
+    expectRefusedWindow(u"open-at-load.html"_s, u"opened something"_s);
+}
+
+void tst_WebBrowser::expectRefusedWindow(const QString &page, const QString &title)
+{
     // The page refuses it by itself, and says so.
     QTRY_COMPARE(refusalsOf(u"Refused a new window"_s), 1);
     QVERIFY2(waitForTitle(title), qPrintable(evaluate(u"document.title"_s)));

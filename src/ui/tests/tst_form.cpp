@@ -5,6 +5,7 @@
 #include "formgeometry.h"
 #include "freshform.h"
 #include "guitestmain.h"
+#include "links/siteaddress.h"
 #include "listbox.h"
 #include "pagecontrol.h"
 #include "platform/fonts.h"
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -81,7 +83,11 @@ private slots:
     void placesAndSizes();
     void pageAreaAndLabels();
     void windowIsFixedWithCaption();
-    void texts();
+    void textsShowWhole_data();
+    void textsShowWhole();
+    void tabsShowWhole();
+    void promotionalLinkLooksLikeOne();
+    void statusBarAndVersionField();
     void listHoldsCatalogueUnselected();
     void focusStartsOnExitButton();
     void enterPressesOnlyTheFocusedButton();
@@ -178,32 +184,62 @@ void tst_Form::windowIsFixedWithCaption()
     QCOMPARE(ProductCode, design::ProductCode);
 }
 
-void tst_Form::texts()
+void tst_Form::textsShowWhole_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Exit button") << u"Button1"_s << design::Exit.toString();
+    QTest::newRow("update button") << u"Button2"_s << design::Update.toString();
+    QTest::newRow("promotional link") << u"Label1"_s << design::PromoLink.toString();
+    QTest::newRow("About text") << u"Label2"_s << design::SiteName + u' ' + QUrl(links::SiteBaseUrl()).host();
+    QTest::newRow("status notice") << u"StatusPanel"_s << design::Notice.toString();
+}
+
+void tst_Form::textsShowWhole()
+{
+    // Each text is the design's, in one line, with room for all of it in its control.
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    auto *widget = Form1->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    const QString shown = widget->property("text").toString();
+    QCOMPARE(shown, text);
+    const int width = QFontMetrics(widget->font()).horizontalAdvance(shown);
+    QVERIFY2(width <= widget->contentsRect().width(),
+             qPrintable(u"%1 needs %2 pixels, has %3"_s.arg(shown).arg(width).arg(widget->contentsRect().width())));
+}
+
+void tst_Form::tabsShowWhole()
 {
     const Controls ui(Form1);
-    QCOMPARE(ui.Label1->text(), u"淘宝天猫正品vu药酒"_s);
+    QCOMPARE(ui.PageControl1->count(), 2);
+    const QStringList texts = {design::RecipesTab.toString(), design::AboutTab.toString()};
+    for (int tab = 0; tab < 2; ++tab) {
+        QCOMPARE(ui.PageControl1->tabText(tab), texts[tab]);
+        const int width = QFontMetrics(ui.PageControl1->buttonTabBar()->font()).horizontalAdvance(texts[tab]);
+        QVERIFY(width < ui.PageControl1->buttonTabBar()->buttonRect(tab).width());
+        // The About tab's image index has no images to show.
+        QVERIFY(ui.PageControl1->tabIcon(tab).isNull());
+    }
+    QCOMPARE(ui.PageControl1->currentWidget(), ui.TabSheet1);
+}
+
+void tst_Form::promotionalLinkLooksLikeOne()
+{
+    const Controls ui(Form1);
     QCOMPARE(ui.Label1->palette().color(QPalette::WindowText), QColor(255, 0, 255));
     QCOMPARE(ui.Label1->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(ui.Label1->focusPolicy(), Qt::NoFocus);
     QCOMPARE(ui.Label1->font().underline(), false);
-    QCOMPARE(ui.Label2->text(), u"Talvenor www.talvenor.example"_s);
+    // The About tab's text is no link.
     QCOMPARE(ui.Label2->cursor().shape(), Qt::ArrowCursor);
+}
 
-    QCOMPARE(ui.PageControl1->count(), 2);
-    QCOMPARE(ui.PageControl1->tabText(0), u"中医药酒"_s);
-    QCOMPARE(ui.PageControl1->tabText(1), u"关于"_s);
-    QCOMPARE(ui.PageControl1->currentWidget(), ui.TabSheet1);
-    QVERIFY(ui.PageControl1->tabIcon(1).isNull());
-
-    QCOMPARE(ui.Button1->text(), u"退出"_s);
-    QCOMPARE(ui.Button2->text(), u"软件更新"_s);
-
+void tst_Form::statusBarAndVersionField()
+{
+    const Controls ui(Form1);
     QCOMPARE(ui.Edit_SoftVer->text(), design::VersionText);
     QVERIFY(ui.Edit_SoftVer->isHidden());
-
-    auto *panel = ui.StatusBar1->findChild<QLabel *>(u"StatusPanel"_s);
-    QVERIFY(panel);
-    QCOMPARE(panel->text(), u"本软件所载药酒方仅供参考，请在医师指导下使用。"_s);
     QCOMPARE(ui.StatusBar1->font(), QApplication::font("QStatusBar"));
     QVERIFY(!ui.StatusBar1->isSizeGripEnabled());
 }

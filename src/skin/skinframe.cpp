@@ -268,67 +268,74 @@ bool SkinFrame::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::Paint:
         paint();
-        break;
+        return false;
     case QEvent::Resize:
         updateMask();
-        break;
+        return false;
     case QEvent::WindowTitleChange:
     case QEvent::WindowIconChange:
     case QEvent::WindowStateChange:
     case QEvent::ActivationChange:
         m_window->update(captionRect());
-        break;
+        return false;
     case QEvent::Leave:
         setHovered(None);
-        break;
-    case QEvent::MouseMove: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        m_lastPointer = mouse->position().toPoint();
-        setHovered(buttonAt(m_lastPointer));
-        if (m_dragPending && (mouse->buttons() & Qt::LeftButton)) {
-            // Started on the first movement, so that a double click still arrives as one.
-            m_dragPending = false;
-            if (QWindow *handle = m_window->windowHandle())
-                handle->startSystemMove();
-        }
-        break;
-    }
-    case QEvent::MouseButtonPress: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint at = mouse->position().toPoint();
-        if (mouse->button() != Qt::LeftButton || !captionRect().contains(at))
-            break;
-        if (const CaptionButton button = buttonAt(at); button != None) {
-            m_pressed = button;
-            m_window->update(captionRect());
-        } else if (iconRect().contains(at)) {
-            showWindowMenu(m_window->mapToGlobal(QPoint(iconRect().left(), m_skin.captionHeight)));
-        } else {
-            m_dragPending = true;
-        }
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        m_dragPending = false;
-        if (mouse->button() != Qt::LeftButton || m_pressed == None)
-            break;
-        const CaptionButton pressed = m_pressed;
-        m_pressed = None;
-        m_window->update(captionRect());
-        if (buttonAt(mouse->position().toPoint()) == pressed)
-            press(pressed);
-        return true;
-    }
+        return false;
+    case QEvent::MouseMove:
+        pointerMoved(*static_cast<QMouseEvent *>(event));
+        return false;
+    case QEvent::MouseButtonPress:
+        return buttonPressed(*static_cast<QMouseEvent *>(event));
+    case QEvent::MouseButtonRelease:
+        return buttonReleased(*static_cast<QMouseEvent *>(event));
     case QEvent::MouseButtonDblClick:
         // A double click on the caption would maximize: the window has no maximize box.
-        if (captionRect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
-            return true;
-        break;
+        return captionRect().contains(static_cast<QMouseEvent *>(event)->position().toPoint());
     default:
-        break;
+        return false;
     }
-    return false;
+}
+
+void SkinFrame::pointerMoved(const QMouseEvent &mouse)
+{
+    m_lastPointer = mouse.position().toPoint();
+    setHovered(buttonAt(m_lastPointer));
+    if (m_dragPending && (mouse.buttons() & Qt::LeftButton)) {
+        // Started on the first movement, so that a double click still arrives as one.
+        m_dragPending = false;
+        if (QWindow *handle = m_window->windowHandle())
+            handle->startSystemMove();
+    }
+}
+
+bool SkinFrame::buttonPressed(const QMouseEvent &mouse)
+{
+    const QPoint at = mouse.position().toPoint();
+    if (mouse.button() != Qt::LeftButton || !captionRect().contains(at))
+        return false;
+    if (const CaptionButton button = buttonAt(at); button != None) {
+        m_pressed = button;
+        m_window->update(captionRect());
+    } else if (iconRect().contains(at)) {
+        showWindowMenu(m_window->mapToGlobal(QPoint(iconRect().left(), m_skin.captionHeight)));
+    } else {
+        m_dragPending = true;
+    }
+    return true;
+}
+
+bool SkinFrame::buttonReleased(const QMouseEvent &mouse)
+{
+    m_dragPending = false;
+    if (mouse.button() != Qt::LeftButton || m_pressed == None)
+        return false;
+    const CaptionButton pressed = m_pressed;
+    m_pressed = None;
+    m_window->update(captionRect());
+    // A press counts only when it is let go on the same button.
+    if (buttonAt(mouse.position().toPoint()) == pressed)
+        press(pressed);
+    return true;
 }
 
 } // namespace skin

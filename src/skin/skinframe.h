@@ -10,6 +10,7 @@
 
 class QLabel;
 class QMenu;
+class QMouseEvent;
 class QWidget;
 
 namespace skin {
@@ -53,6 +54,10 @@ private:
     // Where the pointer really is, whatever events the window was or was not sent.
     CaptionButton buttonUnderPointer() const;
     void setHovered(CaptionButton button);
+    // The pointer over the frame: hover, the start of a drag by the caption, a caption button's press.
+    void pointerMoved(const QMouseEvent &mouse);
+    bool buttonPressed(const QMouseEvent &mouse);
+    bool buttonReleased(const QMouseEvent &mouse);
     void press(CaptionButton button);
     void showWindowMenu(const QPoint &globalPosition);
     QString hintText(CaptionButton button) const;

@@ -102,25 +102,9 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
     case PE_PanelButtonBevel:
         drawButtonPanel(option, painter, m_skin.button);
         return;
-    case PE_FrameFocusRect: {
-        // Every other pixel of the rectangle's edge, as the system draws its focus rectangles.
-        const QRect r = option->rect;
-        if (r.width() < 2 || r.height() < 2)
-            return;
-        const auto dot = [&](int x, int y) {
-            if ((x + y) % 2 == 0)
-                painter->fillRect(x, y, 1, 1, m_skin.text);
-        };
-        for (int x = r.left(); x <= r.right(); ++x) {
-            dot(x, r.top());
-            dot(x, r.bottom());
-        }
-        for (int y = r.top() + 1; y < r.bottom(); ++y) {
-            dot(r.left(), y);
-            dot(r.right(), y);
-        }
+    case PE_FrameFocusRect:
+        drawFocusRect(option->rect, painter);
         return;
-    }
     case PE_Frame:
     case PE_FrameLineEdit: {
         // One line of the border colour, and one of the face colour inside it.
@@ -156,23 +140,12 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption *option, 
                             const QWidget *widget) const
 {
     switch (element) {
-    case CE_PushButton: {
-        // Drawn here whole, so that the focus rectangle is ours whatever the base style does with it.
-        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
-        if (!button)
-            break;
-        proxy()->drawControl(CE_PushButtonBevel, button, painter, widget);
-        QStyleOptionButton label = *button;
-        label.rect = subElementRect(SE_PushButtonContents, button, widget);
-        proxy()->drawControl(CE_PushButtonLabel, &label, painter, widget);
-        if (m_focusRects && (button->state & State_HasFocus)) {
-            QStyleOptionFocusRect focus;
-            focus.QStyleOption::operator=(*button);
-            focus.rect = button->rect.adjusted(FocusInset, FocusInset, -FocusInset, -FocusInset);
-            proxy()->drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+    case CE_PushButton:
+        if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option)) {
+            drawPushButton(button, painter, widget);
+            return;
         }
-        return;
-    }
+        break;
     case CE_PushButtonBevel:
         drawButtonPanel(option, painter, m_skin.button);
         return;
@@ -182,43 +155,81 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption *option, 
         QProxyStyle::drawControl(element, &label, painter, widget);
         return;
     }
-    case CE_MenuItem: {
-        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
-        if (!item)
-            break;
-        if (item->menuItemType == QStyleOptionMenuItem::Separator) {
-            const int y = item->rect.center().y();
-            painter->setPen(m_skin.listBorder);
-            painter->drawLine(item->rect.left() + 4, y, item->rect.right() - 4, y);
-            painter->setPen(Qt::white);
-            painter->drawLine(item->rect.left() + 4, y + 1, item->rect.right() - 4, y + 1);
+    case CE_MenuItem:
+        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+            drawMenuItem(item, painter);
             return;
         }
-        const bool enabled = item->state & State_Enabled;
-        const bool selected = enabled && (item->state & State_Selected);
-        if (selected)
-            drawSliced(painter, item->rect.adjusted(2, 0, -2, 0), m_skin.menu, 1, m_skin.menu.image.height() / 2);
-        QString text = item->text;
-        QString shortcut;
-        if (const qsizetype tab = text.indexOf(u'\t'); tab >= 0) {
-            shortcut = text.mid(tab + 1);
-            text.truncate(tab);
-        }
-        painter->save();
-        painter->setPen(selected ? m_skin.highlightText : enabled ? m_skin.text : m_skin.disabledText);
-        const QRect textRect = item->rect.adjusted(24, 0, -12, 0);
-        painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, text);
-        if (!shortcut.isEmpty())
-            painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignRight, shortcut);
-        painter->restore();
-        return;
-    }
+        break;
     case CE_MenuEmptyArea:
         return;
     default:
         break;
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void SkinStyle::drawFocusRect(const QRect &r, QPainter *painter) const
+{
+    // Every other pixel of the rectangle's edge, as the system draws its focus rectangles.
+    if (r.width() < 2 || r.height() < 2)
+        return;
+    const auto dot = [&](int x, int y) {
+        if ((x + y) % 2 == 0)
+            painter->fillRect(x, y, 1, 1, m_skin.text);
+    };
+    for (int x = r.left(); x <= r.right(); ++x) {
+        dot(x, r.top());
+        dot(x, r.bottom());
+    }
+    for (int y = r.top() + 1; y < r.bottom(); ++y) {
+        dot(r.left(), y);
+        dot(r.right(), y);
+    }
+}
+
+void SkinStyle::drawPushButton(const QStyleOptionButton *button, QPainter *painter, const QWidget *widget) const
+{
+    // Drawn here whole, so that the focus rectangle is ours whatever the base style does with it.
+    proxy()->drawControl(CE_PushButtonBevel, button, painter, widget);
+    QStyleOptionButton label = *button;
+    label.rect = subElementRect(SE_PushButtonContents, button, widget);
+    proxy()->drawControl(CE_PushButtonLabel, &label, painter, widget);
+    if (m_focusRects && (button->state & State_HasFocus)) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(*button);
+        focus.rect = button->rect.adjusted(FocusInset, FocusInset, -FocusInset, -FocusInset);
+        proxy()->drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+    }
+}
+
+void SkinStyle::drawMenuItem(const QStyleOptionMenuItem *item, QPainter *painter) const
+{
+    if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+        const int y = item->rect.center().y();
+        painter->setPen(m_skin.listBorder);
+        painter->drawLine(item->rect.left() + 4, y, item->rect.right() - 4, y);
+        painter->setPen(Qt::white);
+        painter->drawLine(item->rect.left() + 4, y + 1, item->rect.right() - 4, y + 1);
+        return;
+    }
+    const bool enabled = item->state & State_Enabled;
+    const bool selected = enabled && (item->state & State_Selected);
+    if (selected)
+        drawSliced(painter, item->rect.adjusted(2, 0, -2, 0), m_skin.menu, 1, m_skin.menu.image.height() / 2);
+    QString text = item->text;
+    QString shortcut;
+    if (const qsizetype tab = text.indexOf(u'\t'); tab >= 0) {
+        shortcut = text.mid(tab + 1);
+        text.truncate(tab);
+    }
+    painter->save();
+    painter->setPen(selected ? m_skin.highlightText : enabled ? m_skin.text : m_skin.disabledText);
+    const QRect textRect = item->rect.adjusted(24, 0, -12, 0);
+    painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, text);
+    if (!shortcut.isEmpty())
+        painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignRight, shortcut);
+    painter->restore();
 }
 
 void SkinStyle::drawScrollBar(const QStyleOptionSlider *option, QPainter *painter, const QWidget *widget) const

@@ -35,6 +35,9 @@ public:
 private:
     void drawButtonPanel(const QStyleOption *option, QPainter *painter, const SlicedImage &image) const;
     void drawScrollBar(const QStyleOptionSlider *option, QPainter *painter, const QWidget *widget) const;
+    void drawMenuItem(const QStyleOptionMenuItem *item, QPainter *painter) const;
+    void drawFocusRect(const QRect &rect, QPainter *painter) const;
+    void drawPushButton(const QStyleOptionButton *button, QPainter *painter, const QWidget *widget) const;
 
     Skin m_skin;
     bool m_focusRects;

@@ -3,6 +3,12 @@
 #include "colourpages.h"
 #include "designvalues.h"
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +19,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <deque>
 #include <sys/types.h>
 
 using namespace Qt::StringLiterals;
@@ -246,15 +253,244 @@ int visibleWindows(const Program &program)
                    .size());
 }
 
-QPoint titleRow(const QRect &client, int position)
+QStringList withAccessibility(QStringList environment)
 {
-    return client.topLeft() + QPoint(60, 37 + 19 * position + 9);
+    environment.append(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"_s);
+    return environment;
 }
 
-int shownColourPage(const QRect &client, int expected, std::chrono::milliseconds timeout)
+namespace {
+
+const QString AccessibleInterface = u"org.a11y.atspi.Accessible"_s;
+// What the bus gives for "no object".
+const QString NullPath = u"/org/a11y/atspi/null"_s;
+constexpr int CallTimeoutMs = 5000;
+
+QString roleName(Role role)
 {
-    // A point well inside the page view.
-    const QPoint inView = client.topLeft() + QPoint(199 + 320, 37 + 200);
+    switch (role) {
+    case Role::Label:
+        return u"label"_s;
+    case Role::List:
+        return u"list"_s;
+    case Role::PageTab:
+        return u"page tab"_s;
+    case Role::PushButton:
+        return u"push button"_s;
+    case Role::DocumentWeb:
+        return u"page document"_s;
+    }
+    return u"role %1"_s.arg(uint(role));
+}
+
+// One call to an object on the accessibility bus; its answer's first argument, nothing when it failed
+// (an object can go between a question and the next).
+std::optional<QVariant> call(const QString &bus, const QString &service, const QString &path, const QString &interface,
+                             const QString &method, const QVariantList &arguments = {})
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+    message.setArguments(arguments);
+    const QDBusMessage reply = QDBusConnection(bus).call(message, QDBus::Block, CallTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    return reply.arguments().constFirst();
+}
+
+std::optional<QVariant> property(const QString &bus, const QString &service, const QString &path, const QString &name)
+{
+    const std::optional<QVariant> answer =
+        call(bus, service, path, u"org.freedesktop.DBus.Properties"_s, u"Get"_s, {AccessibleInterface, name});
+    if (!answer)
+        return std::nullopt;
+    return answer->value<QDBusVariant>().variant();
+}
+
+// A reference to an object, (bus name, object path), as the bus marshals it.
+std::pair<QString, QString> reference(const QDBusArgument &argument)
+{
+    QString service;
+    QDBusObjectPath path;
+    argument.beginStructure();
+    argument >> service >> path;
+    argument.endStructure();
+    return {service, path.path()};
+}
+
+QList<std::pair<QString, QString>> references(const QVariant &answer)
+{
+    QList<std::pair<QString, QString>> found;
+    const QDBusArgument argument = answer.value<QDBusArgument>();
+    argument.beginArray();
+    while (!argument.atEnd())
+        found.append(reference(argument));
+    argument.endArray();
+    return found;
+}
+
+} // namespace
+
+Control Control::missing(QByteArray why)
+{
+    Control control;
+    control.m_why = std::move(why);
+    return control;
+}
+
+QString Control::name() const
+{
+    return property(m_bus, m_service, m_path, u"Name"_s).value_or(QVariant()).toString();
+}
+
+Control Control::child(int index) const
+{
+    if (!*this)
+        return missing(u"no child %1 of nothing: "_s.arg(index).toUtf8() + m_why);
+    const std::optional<QVariant> answer =
+        call(m_bus, m_service, m_path, AccessibleInterface, u"GetChildAtIndex"_s, {QVariant::fromValue(index)});
+    const auto [service, path] = answer ? reference(answer->value<QDBusArgument>()) : std::pair<QString, QString>();
+    if (path.isEmpty() || path == NullPath)
+        return missing(u"no child %1 of “%2” on the accessibility bus"_s.arg(index).arg(name()).toUtf8());
+    return {m_bus, service, path};
+}
+
+Control Control::parent() const
+{
+    if (!*this)
+        return missing("no parent of nothing: " + m_why);
+    const std::optional<QVariant> answer = property(m_bus, m_service, m_path, u"Parent"_s);
+    const auto [service, path] = answer ? reference(answer->value<QDBusArgument>()) : std::pair<QString, QString>();
+    if (path.isEmpty() || path == NullPath)
+        return missing(u"no parent of “%1” on the accessibility bus"_s.arg(name()).toUtf8());
+    return {m_bus, service, path};
+}
+
+QRect Control::extents() const
+{
+    if (!*this)
+        return {};
+    // In screen coordinates.
+    const std::optional<QVariant> answer =
+        call(m_bus, m_service, m_path, u"org.a11y.atspi.Component"_s, u"GetExtents"_s, {QVariant::fromValue(0u)});
+    if (!answer)
+        return {};
+    int x = 0, y = 0, width = 0, height = 0;
+    const QDBusArgument argument = answer->value<QDBusArgument>();
+    argument.beginStructure();
+    argument >> x >> y >> width >> height;
+    argument.endStructure();
+    return {x, y, width, height};
+}
+
+AccessibleControls::AccessibleControls(const Program &program)
+    : m_program(program)
+{
+    static int connections = 0;
+    QDBusConnection session = QDBusConnection::sessionBus();
+    if (!session.isConnected()) {
+        m_busError = "no session bus (the tests that read controls run in one of their own: dbus-run-session)";
+        return;
+    }
+    // Asking for the address starts the bus.
+    const QDBusMessage reply = session.call(
+        QDBusMessage::createMethodCall(u"org.a11y.Bus"_s, u"/org/a11y/bus"_s, u"org.a11y.Bus"_s, u"GetAddress"_s),
+        QDBus::Block, 20000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        m_busError = "no accessibility bus in the session (at-spi2-core): " + reply.errorMessage().toUtf8();
+        return;
+    }
+    const QString name = u"accessibility-%1"_s.arg(++connections);
+    const QDBusConnection bus = QDBusConnection::connectToBus(reply.arguments().constFirst().toString(), name);
+    if (!bus.isConnected()) {
+        m_busError = "the accessibility bus does not answer: " + bus.lastError().message().toUtf8();
+        QDBusConnection::disconnectFromBus(name);
+        return;
+    }
+    m_bus = name;
+}
+
+AccessibleControls::~AccessibleControls()
+{
+    if (!m_bus.isEmpty())
+        QDBusConnection::disconnectFromBus(m_bus);
+}
+
+Control AccessibleControls::application()
+{
+    // As a screen reader finds it: among the applications the registry knows, by its process.
+    const std::optional<QVariant> answer =
+        call(m_bus, u"org.a11y.atspi.Registry"_s, u"/org/a11y/atspi/accessible/root"_s, AccessibleInterface,
+             u"GetChildren"_s);
+    if (!answer)
+        return {};
+    QDBusConnectionInterface *daemon = QDBusConnection(m_bus).interface();
+    for (const auto &[service, path] : references(*answer)) {
+        if (daemon->servicePid(service).value() == m_program.pid())
+            return {m_bus, service, path};
+    }
+    return {};
+}
+
+Control AccessibleControls::find(Role role, const QString &name, std::chrono::milliseconds timeout)
+{
+    const QString wanted = name.isEmpty() ? roleName(role) : u"%1 “%2”"_s.arg(roleName(role), name);
+    if (m_bus.isEmpty())
+        return Control::missing(u"no %1: "_s.arg(wanted).toUtf8() + m_busError);
+    QElapsedTimer clock;
+    clock.start();
+    bool applicationFound = false;
+    do {
+        const Control root = application();
+        applicationFound = applicationFound || root;
+        // Breadth first: the window's own controls before the rows of its list and the page's content.
+        std::deque<std::pair<QString, QString>> queue;
+        if (root)
+            queue.emplace_back(root.m_service, root.m_path);
+        for (int visited = 0; !queue.empty() && visited < 20000; ++visited) {
+            const auto [service, path] = queue.front();
+            queue.pop_front();
+            const std::optional<QVariant> objectRole = call(m_bus, service, path, AccessibleInterface, u"GetRole"_s);
+            if (!objectRole)
+                continue;
+            if (objectRole->toUInt() == uint(role)) {
+                const Control control(m_bus, service, path);
+                if (name.isEmpty() || control.name() == name)
+                    return control;
+            }
+            if (const std::optional<QVariant> answer =
+                    call(m_bus, service, path, AccessibleInterface, u"GetChildren"_s)) {
+                const QList<std::pair<QString, QString>> children = references(*answer);
+                queue.insert(queue.end(), children.cbegin(), children.cend());
+            }
+        }
+        pause(100ms);
+    } while (clock.elapsed() < timeout.count());
+    return Control::missing(u"no %1 on the accessibility bus after %2 ms%3"_s.arg(wanted)
+                                .arg(timeout.count())
+                                .arg(applicationFound ? u""_s : u": the program never came onto it"_s)
+                                .toUtf8());
+}
+
+Control AccessibleControls::pageView(std::chrono::milliseconds timeout)
+{
+    // The document itself has no place of its own on the bus.
+    const Control document = find(Role::DocumentWeb, {}, timeout);
+    return document ? document.parent() : document;
+}
+
+bool click(const Control &control, int button)
+{
+    const QRect place = control.extents();
+    if (place.isEmpty()) {
+        qWarning("Not clicked: %s", control ? "the control is not on the screen" : control.why());
+        return false;
+    }
+    click(place.center(), button);
+    return true;
+}
+
+int shownColourPage(const QRect &pageView, int expected, std::chrono::milliseconds timeout)
+{
+    const QPoint inView = pageView.center();
     int shown = 0;
     [[maybe_unused]] const bool reached = QTest::qWaitFor(
         [&] {
@@ -266,14 +502,14 @@ int shownColourPage(const QRect &client, int expected, std::chrono::milliseconds
     return shown;
 }
 
-bool waitForPageHeading(const QRect &client, std::chrono::milliseconds timeout)
+bool waitForPageHeading(const QRect &pageView, std::chrono::milliseconds timeout)
 {
     return QTest::qWaitFor(
         [&] {
             const QImage shot = screenshot();
-            for (int x = 199 + 10; x < 199 + 300; ++x) {
-                for (int y = 37 + 10; y < 37 + 60; ++y) {
-                    if (shot.pixelColor(client.topLeft() + QPoint(x, y)) == QColor(176, 0, 0))
+            for (int x = 10; x < 300; ++x) {
+                for (int y = 10; y < 60; ++y) {
+                    if (shot.pixelColor(pageView.topLeft() + QPoint(x, y)) == QColor(176, 0, 0))
                         return true;
                 }
             }
@@ -342,8 +578,9 @@ bool Program::start(const QString &executable)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The web engine refuses to run as root with its sandbox; the tests may run as root.
     environment.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
-    // Logging as a user has it.
+    // Logging as a user has it, and no accessibility tree unless a test asks for one.
     environment.remove(u"QT_LOGGING_RULES"_s);
+    environment.remove(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s);
     for (const QString &entry : m_environment) {
         const qsizetype equals = entry.indexOf(u'=');
         if (equals < 0)

@@ -14,8 +14,8 @@
 #include <chrono>
 #include <optional>
 
-// Driving the real program on a real X server, as a person would: starting it, finding its window,
-// pressing keys and clicking through the X test extension, and looking at the screen.
+// Driving the real program on a real X server, as a person would: starting it, finding its window and
+// its controls, pressing keys and clicking through the X test extension, and looking at the screen.
 namespace desktop {
 
 using namespace std::chrono_literals;
@@ -82,6 +82,7 @@ QString keepScreenshot(const QImage &image, const QString &name);
 class Program
 {
 public:
+    // Entries of `extraEnvironment` without "=" are removed from the environment.
     explicit Program(QStringList extraEnvironment = {});
     ~Program();
 
@@ -108,13 +109,87 @@ QString programPath();
 // The visible top-level windows of a program: its main window, and any menu, hint or box it shows.
 int visibleWindows(const Program &program);
 
-// Where the list's row for a position stands on the screen, the list scrolled to its top.
-QPoint titleRow(const QRect &client, int position);
+// The environment of a program whose controls a test reads: the program publishes them on the
+// accessibility bus, as it does for a person whose screen reader asks for them. Without it a program
+// starts as it does for a person without one.
+QStringList withAccessibility(QStringList environment = {});
+
+// The kinds of control the tests look for, by their numbers on the accessibility bus.
+enum class Role : uint {
+    Label = 29,
+    List = 31,
+    PageTab = 37,
+    PushButton = 43,
+    // The document of the page a web view shows.
+    DocumentWeb = 95,
+};
+
+// One object of a program's accessibility tree; or, where a search found none, why not.
+class Control
+{
+public:
+    Control() = default;
+
+    explicit operator bool() const { return !m_path.isEmpty(); }
+    // What was looked for and not found.
+    const char *why() const { return m_why.constData(); }
+    QString name() const;
+    Control child(int index) const;
+    Control parent() const;
+    // Where it stands on the screen; empty when it is not shown.
+    QRect extents() const;
+
+private:
+    friend class AccessibleControls;
+    Control(QString bus, QString service, QString path)
+        : m_bus(std::move(bus))
+        , m_service(std::move(service))
+        , m_path(std::move(path))
+    {}
+    static Control missing(QByteArray why);
+
+    QString m_bus;
+    QString m_service;
+    QString m_path;
+    QByteArray m_why;
+};
+
+// A program's controls as a person's assistive technology finds them: on the session's accessibility
+// bus (AT-SPI over D-Bus), each by its role and accessible name, with its place on the screen. The
+// program must be started withAccessibility(), in a session bus.
+class AccessibleControls
+{
+public:
+    // Joins the accessibility bus, which the session starts on demand: made before the program
+    // starts, the bus is there when the program looks for it.
+    explicit AccessibleControls(const Program &program);
+    ~AccessibleControls();
+    AccessibleControls(const AccessibleControls &) = delete;
+    AccessibleControls &operator=(const AccessibleControls &) = delete;
+
+    // Waits for the program's control of this role and accessible name (of any name when `name` is
+    // empty). When none comes in time, the control returned names what did not come.
+    Control find(Role role, const QString &name = {}, std::chrono::milliseconds timeout = 10s);
+    // The page view: what holds the page document, whichever page it shows.
+    Control pageView(std::chrono::milliseconds timeout = 10s);
+
+private:
+    Control application();
+
+    const Program &m_program;
+    QString m_bus;
+    QByteArray m_busError;
+};
+
+// Clicks the middle of a control where the accessibility bus places it. A control that was not found
+// or is not on the screen is not clicked: the answer is false, and a warning says why.
+[[nodiscard]] bool click(const Control &control, int button = 1);
+
 // Which one-colour test page the page view shows (see ProgramCopy), waiting until it is `expected`;
 // 0 when it shows none of them.
-int shownColourPage(const QRect &client, int expected, std::chrono::milliseconds timeout = 10s);
+int shownColourPage(const QRect &pageView, int expected, std::chrono::milliseconds timeout = 10s);
 // Whether the page view shows a built page: its heading stands in the highlight colour.
-bool waitForPageHeading(const QRect &client, std::chrono::milliseconds timeout = 10s);
+bool waitForPageHeading(const QRect &pageView, std::chrono::milliseconds timeout = 10s);
 
 // A copy of the program in a folder of its own, with a page folder of the test's making beside it.
 class ProgramCopy

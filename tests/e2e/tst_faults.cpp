@@ -28,6 +28,8 @@ class tst_Faults : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
+    void missingPage();
     void badPages_data();
     void badPages();
     void missingPageFolder();
@@ -37,28 +39,74 @@ private slots:
     void noCjkFont();
 
 private:
-    bool start(ProgramCopy &copy, Program &program, QStringList environment = {});
+    // Starts the copy, whose controls the test reads, and finds its list and page view.
+    void start(ProgramCopy &copy, Program &program);
     int shownPage(int expected, std::chrono::milliseconds timeout = 10s);
+    // With the page of title 5 bad: after it, the program goes on to page 6 within `nextWithin`.
+    void goesOnPastPage5(ProgramCopy &copy, std::chrono::milliseconds settle, std::chrono::milliseconds nextWithin);
 
+    std::unique_ptr<AccessibleControls> m_controls;
     Window m_window;
-    QRect m_client;
+    Control m_titles;
+    QRect m_pageView;
 };
 
-bool tst_Faults::start(ProgramCopy &copy, Program &program, QStringList)
+void tst_Faults::start(ProgramCopy &copy, Program &program)
 {
-    if (!copy.isValid() || !program.start(copy.executable()))
-        return false;
+    QVERIFY(copy.isValid());
+    m_controls = std::make_unique<AccessibleControls>(program);
+    QVERIFY(program.start(copy.executable()));
     m_window = program.waitForWindow();
-    if (m_window.isNull())
-        return false;
+    QVERIFY2(!m_window.isNull(), qPrintable(program.errorOutput()));
     activate(m_window);
-    m_client = clientArea(m_window);
-    return true;
+    m_titles = m_controls->find(Role::List, u"药酒方"_s);
+    QVERIFY2(m_titles, m_titles.why());
+    const Control pageView = m_controls->pageView();
+    QVERIFY2(pageView, pageView.why());
+    m_pageView = pageView.extents();
+}
+
+void tst_Faults::cleanup()
+{
+    m_controls.reset();
 }
 
 int tst_Faults::shownPage(int expected, std::chrono::milliseconds timeout)
 {
-    return shownColourPage(m_client, expected, timeout);
+    return shownColourPage(m_pageView, expected, timeout);
+}
+
+void tst_Faults::goesOnPastPage5(ProgramCopy &copy, std::chrono::milliseconds settle,
+                                 std::chrono::milliseconds nextWithin)
+{
+    Program program(withAccessibility());
+    start(copy, program);
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY(click(m_titles.child(3)));
+    QCOMPARE(shownPage(4), 4);
+    QVERIFY(click(m_titles.child(4)));
+    QTest::qWait(int(settle.count()));
+    QVERIFY(!program.waitForExit(0ms).has_value());
+    QCOMPARE(visibleWindows(program), 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    key(u"Down"_s);
+    QCOMPARE(shownPage(6, nextWithin), 6);
+    qInfo("next page shown after %lld ms", static_cast<long long>(clock.elapsed()));
+    QCOMPARE(visibleWindows(program), 1);
+    key(u"alt+F4"_s);
+    QCOMPARE(program.waitForExit().value_or(-1), 0);
+}
+
+void tst_Faults::missingPage()
+{
+    ProgramCopy copy;
+    copy.writeColourPages();
+    QVERIFY(QFile::remove(copy.pagesFolder() + u"/medic_wine5.html"_s));
+    goesOnPastPage5(copy, 500ms, 5000ms);
 }
 
 void tst_Faults::badPages_data()
@@ -75,7 +123,6 @@ void tst_Faults::badPages_data()
     while (huge.size() < 20 * 1024 * 1024)
         huge += paragraph;
 
-    QTest::newRow("missing page") << QByteArray() << 500 << 5000;
     QTest::newRow("binary garbage") << garbage << 1000 << 5000;
     QTest::newRow("20 MB page") << huge << 3000 << 10000;
     QTest::newRow("script that never ends")
@@ -97,37 +144,19 @@ void tst_Faults::badPages()
 
     ProgramCopy copy;
     copy.writeColourPages();
-    if (page.isEmpty())
-        QFile::remove(copy.pagesFolder() + u"/medic_wine5.html"_s);
-    else
-        writePage(copy, 5, page);
-    Program program;
-    QVERIFY(start(copy, program));
-
-    click(titleRow(m_client, 3));
-    QCOMPARE(shownPage(4), 4);
-    click(titleRow(m_client, 4));
-    QTest::qWait(settle);
-    QVERIFY(!program.waitForExit(0ms).has_value());
-    QCOMPARE(visibleWindows(program), 1);
-
-    QElapsedTimer clock;
-    clock.start();
-    key(u"Down"_s);
-    QCOMPARE(shownPage(6, std::chrono::milliseconds(nextWithinMs)), 6);
-    qInfo("next page shown after %lld ms", static_cast<long long>(clock.elapsed()));
-    QCOMPARE(visibleWindows(program), 1);
-    key(u"alt+F4"_s);
-    QCOMPARE(program.waitForExit().value_or(-1), 0);
+    writePage(copy, 5, page);
+    goesOnPastPage5(copy, std::chrono::milliseconds(settle), std::chrono::milliseconds(nextWithinMs));
 }
 
 void tst_Faults::missingPageFolder()
 {
     ProgramCopy copy;
     QVERIFY(QDir(copy.pagesFolder()).removeRecursively());
-    Program program;
-    QVERIFY(start(copy, program));
-    click(titleRow(m_client, 0));
+    Program program(withAccessibility());
+    start(copy, program);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(click(m_titles.child(0)));
     QTest::qWait(1500);
     key(u"Down"_s);
     QTest::qWait(1000);
@@ -140,9 +169,11 @@ void tst_Faults::killedRenderProcessIsRecovered()
 {
     ProgramCopy copy;
     copy.writeColourPages();
-    Program program;
-    QVERIFY(start(copy, program));
-    click(titleRow(m_client, 6));
+    Program program(withAccessibility());
+    start(copy, program);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(click(m_titles.child(6)));
     QCOMPARE(shownPage(7), 7);
     // The page's own process: forked by the web engine's zygote, a child of the program's. (Forked, it
     // keeps the zygote's command line, so its place in the tree is what tells it.)

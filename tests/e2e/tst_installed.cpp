@@ -49,7 +49,8 @@ void tst_Installed::layout()
 
 void tst_Installed::startsThroughBinAndShowsPages()
 {
-    Program program;
+    Program program(withAccessibility());
+    AccessibleControls controls(program);
     // Started from elsewhere: the pages are found beside the real executable, not the working folder.
     program.setWorkingDirectory(QDir::tempPath());
     QVERIFY(program.start(path(u"bin/quelvaro"_s)));
@@ -64,9 +65,12 @@ void tst_Installed::startsThroughBinAndShowsPages()
              qPrintable(wmClass));
     QVERIFY(tool(u"xprop"_s, {u"-id"_s, window.id, u"-notype"_s, u"_NET_WM_ICON"_s}).contains(u"Icon (16 x 16)"));
 
-    const QRect client = clientArea(window);
-    click(client.topLeft() + QPoint(60, 37 + 19 * 11 + 9));
-    QVERIFY(waitForPageHeading(client));
+    const Control titles = controls.find(Role::List, u"药酒方"_s);
+    QVERIFY2(titles, titles.why());
+    const Control pageView = controls.pageView();
+    QVERIFY2(pageView, pageView.why());
+    QVERIFY(click(titles.child(11)));
+    QVERIFY(waitForPageHeading(pageView.extents()));
 }
 
 QTEST_GUILESS_MAIN(tst_Installed)

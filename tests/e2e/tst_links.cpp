@@ -13,6 +13,8 @@ using namespace desktop;
 namespace {
 
 const QString Root = identity::SiteBaseUrl.toString();
+const QString UpdateButton = u"软件更新"_s;
+const QString PromotionalLink = u"淘宝天猫正品vu药酒"_s;
 
 // A default browser of the test's own, registered for http in a private XDG data and config home:
 // it writes down every address it is handed.
@@ -80,16 +82,16 @@ private slots:
 void tst_Links::clicksReachTheDefaultBrowser()
 {
     FakeBrowser browser;
-    Program program(browser.environment());
+    Program program(withAccessibility(browser.environment()));
+    AccessibleControls controls(program);
     QVERIFY(program.start());
     const Window window = program.waitForWindow();
     QVERIFY(!window.isNull());
     activate(window);
-    const QRect client = clientArea(window);
 
-    click(client.topLeft() + QPoint(673 + 37, 469 + 12)); // the update button
+    QVERIFY(click(controls.find(Role::PushButton, UpdateButton)));
     QTRY_COMPARE_WITH_TIMEOUT(browser.opened(), QStringList{Root + design::UpdatePageTail}, 10000);
-    click(client.topLeft() + QPoint(45 + 40, 469 + 9)); // the promotional link
+    QVERIFY(click(controls.find(Role::Label, PromotionalLink)));
     QTRY_COMPARE_WITH_TIMEOUT(browser.opened().size(), 2, 10000);
     QCOMPARE(browser.opened().last(), Root + design::PromoLinkTail);
     // Space on the update button, which has the focus after its click.
@@ -103,15 +105,15 @@ void tst_Links::noBrowserMeansNothingVisible()
 {
     FakeBrowser browser;
     browser.unregister();
-    Program program(browser.environment() << u"PATH=/usr/bin:/bin"_s);
+    Program program(withAccessibility(browser.environment() << u"PATH=/usr/bin:/bin"_s));
+    AccessibleControls controls(program);
     QVERIFY(program.start());
     const Window window = program.waitForWindow();
     QVERIFY(!window.isNull());
     activate(window);
-    const QRect client = clientArea(window);
 
-    click(client.topLeft() + QPoint(673 + 37, 469 + 12));
-    click(client.topLeft() + QPoint(45 + 40, 469 + 9));
+    QVERIFY(click(controls.find(Role::PushButton, UpdateButton)));
+    QVERIFY(click(controls.find(Role::Label, PromotionalLink)));
     QTest::qWait(2000);
     QVERIFY(browser.opened().isEmpty());
     QCOMPARE(visibleWindows(program), 1);

@@ -1,8 +1,10 @@
 // The themed window of the real program, looked at on a real X server.
 #include "desktop.h"
+#include "identity/identity.h"
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 using namespace desktop;
@@ -11,6 +13,10 @@ namespace {
 
 const QColor Face(237, 237, 237);
 const QColor ListBorder(172, 168, 153);
+const QString ExitButton = u"退出"_s;
+const QString UpdateButton = u"软件更新"_s;
+const QString FirstTab = u"中医药酒"_s;
+const QString AboutTab = u"关于"_s;
 
 // Caption buttons from the right edge: close, maximize, minimize, 21 wide with 2 between, 5 in.
 QPoint captionButton(const QRect &window, int index)
@@ -61,7 +67,6 @@ class tst_SkinWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void init();
     void cleanup();
     void frameSizeAndOutline();
     void coloursOfTheClientArea();
@@ -76,33 +81,55 @@ private slots:
     void aboutTab();
 
 private:
+    // Starts the program and waits for its window; with withAccessibility(), m_controls reads it.
+    [[nodiscard]] bool start(const QStringList &environment = {});
+    // Where m_controls finds a control on the screen; empty, with a warning, when it finds none.
+    QRect placeOf(Role role, const QString &name);
+
     std::unique_ptr<Program> m_program;
+    std::unique_ptr<AccessibleControls> m_controls;
     Window m_window;
     QRect m_outer;
     QRect m_client;
 };
 
-void tst_SkinWindow::init()
+bool tst_SkinWindow::start(const QStringList &environment)
 {
-    m_program = std::make_unique<Program>();
-    QVERIFY(m_program->start());
+    m_program = std::make_unique<Program>(environment);
+    m_controls = std::make_unique<AccessibleControls>(*m_program);
+    if (!m_program->start())
+        return false;
     m_window = m_program->waitForWindow();
-    QVERIFY(!m_window.isNull());
+    if (m_window.isNull()) {
+        qWarning("No window: %s", qPrintable(m_program->errorOutput()));
+        return false;
+    }
     activate(m_window);
     m_outer = clientGeometry(m_window);
     m_client = clientArea(m_window);
     // Away from the window, so that nothing shows a look under the pointer unasked.
     movePointer(QPoint(5, 5));
     QTest::qWait(300);
+    return true;
+}
+
+QRect tst_SkinWindow::placeOf(Role role, const QString &name)
+{
+    const Control control = m_controls->find(role, name);
+    if (!control)
+        qWarning("%s", control.why());
+    return control.extents();
 }
 
 void tst_SkinWindow::cleanup()
 {
+    m_controls.reset();
     m_program.reset();
 }
 
 void tst_SkinWindow::frameSizeAndOutline()
 {
+    QVERIFY(start());
     QCOMPARE(m_outer.size(), QSize(854, 551));
     QCOMPARE(m_client.size(), QSize(846, 519));
     QVERIFY(frameExtents(m_window).isNull());
@@ -122,22 +149,41 @@ void tst_SkinWindow::frameSizeAndOutline()
 
 void tst_SkinWindow::coloursOfTheClientArea()
 {
+    QVERIFY(start(withAccessibility()));
+    const QRect list = placeOf(Role::List, u"药酒方"_s);
+    QVERIFY(!list.isEmpty());
+    const Control pageView = m_controls->pageView();
+    QVERIFY2(pageView, pageView.why());
+    const QRect view = pageView.extents();
+    const QRect promotion = placeOf(Role::Label, u"淘宝天猫正品vu药酒"_s);
+    QVERIFY(!promotion.isEmpty());
+    const QRect update = placeOf(Role::PushButton, UpdateButton);
+    QVERIFY(!update.isEmpty());
+
     const QImage shot = screenshot();
-    // Between the list and the page view, and under the tab row: the face colour.
-    QCOMPARE(shot.pixelColor(m_client.topLeft() + QPoint(196, 200)), Face);
-    QCOMPARE(shot.pixelColor(m_client.topLeft() + QPoint(500, 480)), Face);
+    // Between the list and the page view, and between the promotional link and the buttons under the
+    // tab row: the face colour.
+    QCOMPARE(shot.pixelColor((list.right() + view.left()) / 2, view.center().y()), Face);
+    QCOMPARE(shot.pixelColor((promotion.right() + update.left()) / 2, update.center().y()), Face);
     // The list's border: one line of its own colour, one of the face colour inside.
-    QCOMPARE(shot.pixelColor(m_client.topLeft() + QPoint(0, 37 + 200)), ListBorder);
-    QCOMPARE(shot.pixelColor(m_client.topLeft() + QPoint(1, 37 + 200)), Face);
+    QCOMPARE(shot.pixelColor(list.left(), list.center().y()), ListBorder);
+    QCOMPARE(shot.pixelColor(list.left() + 1, list.center().y()), Face);
     // The page view before the first page shows the face colour too.
     QTest::qWait(500);
-    QCOMPARE(screenshot().pixelColor(m_client.topLeft() + QPoint(500, 200)), Face);
+    QCOMPARE(screenshot().pixelColor(view.center()), Face);
 }
 
 void tst_SkinWindow::buttonLooks()
 {
-    const QRect exit(m_client.topLeft() + QPoint(763, 469), QSize(75, 25));
-    const QRect update(m_client.topLeft() + QPoint(673, 469), QSize(75, 25));
+    QVERIFY(start(withAccessibility()));
+    const QRect exit = placeOf(Role::PushButton, ExitButton);
+    QVERIFY(!exit.isEmpty());
+    const QRect update = placeOf(Role::PushButton, UpdateButton);
+    QVERIFY(!update.isEmpty());
+    // The window shows its focus once the start is over, the page view made: about a second after
+    // the window comes up.
+    const Control pageView = m_controls->pageView();
+    QVERIFY2(pageView, pageView.why());
     // The Exit button has the focus: edged in red, with a dotted rectangle inside.
     const QImage start = screenshot();
     keepScreenshot(start.copy(exit.adjusted(-4, -4, 4, 4)), u"skin-button-focus"_s);
@@ -161,7 +207,9 @@ void tst_SkinWindow::buttonLooks()
 
 void tst_SkinWindow::tabRowShowsTheFocus()
 {
-    const QRect tabRow(m_client.topLeft(), QSize(300, 37));
+    QVERIFY(start(withAccessibility()));
+    const QRect tabRow = placeOf(Role::PageTab, FirstTab) | placeOf(Role::PageTab, AboutTab);
+    QVERIFY(!tabRow.isEmpty());
     key(u"Tab"_s); // from the Exit button to the update button
     QTest::qWait(300);
     const QImage before = screenshot().copy(tabRow);
@@ -176,6 +224,7 @@ void tst_SkinWindow::tabRowShowsTheFocus()
 
 void tst_SkinWindow::captionButtons()
 {
+    QVERIFY(start());
     // Maximize is there and does nothing.
     click(captionButton(m_outer, 1));
     QTest::qWait(500);
@@ -196,6 +245,7 @@ void tst_SkinWindow::captionButtons()
 
 void tst_SkinWindow::captionDragMovesTheWindow()
 {
+    QVERIFY(start());
     const QPoint grip = m_outer.topLeft() + QPoint(300, 14);
     tool(u"xdotool"_s, {u"mousemove"_s, QString::number(grip.x()), QString::number(grip.y()), u"mousedown"_s, u"1"_s});
     for (int step = 1; step <= 10; ++step) {
@@ -213,6 +263,7 @@ void tst_SkinWindow::captionDragMovesTheWindow()
 
 void tst_SkinWindow::windowMenu()
 {
+    QVERIFY(start());
     const int before = visibleWindows(*m_program);
     click(m_outer.topLeft() + QPoint(14, 14)); // the icon
     QTRY_COMPARE(visibleWindows(*m_program), before + 1);
@@ -224,6 +275,7 @@ void tst_SkinWindow::windowMenu()
 
 void tst_SkinWindow::captionButtonHint()
 {
+    QVERIFY(start());
     const int before = visibleWindows(*m_program);
     const QPoint close = captionButton(m_outer, 0);
     movePointer(close);
@@ -238,13 +290,18 @@ void tst_SkinWindow::captionButtonHint()
 void tst_SkinWindow::leavingCaptionButtonIntoAControl_data()
 {
     QTest::addColumn<int>("restMs");
-    QTest::newRow("before its hint") << 500;
-    QTest::newRow("while its hint shows") << 1600;
+    QTest::addColumn<int>("windowsWhileResting");
+    QTest::newRow("before its hint") << 500 << 1;
+    QTest::newRow("while its hint shows") << 1600 << 2;
 }
 
 void tst_SkinWindow::leavingCaptionButtonIntoAControl()
 {
     QFETCH(int, restMs);
+    QFETCH(int, windowsWhileResting);
+    QVERIFY(start(withAccessibility()));
+    const QRect tab = placeOf(Role::PageTab, FirstTab);
+    QVERIFY(!tab.isEmpty());
     const QPoint close = captionButton(m_outer, 0);
     // The button's face, beside its symbol.
     const QPoint face = close + QPoint(-7, -6);
@@ -254,11 +311,11 @@ void tst_SkinWindow::leavingCaptionButtonIntoAControl()
     rested.start();
     QTRY_VERIFY(screenshot().pixelColor(face) != normal);
     QTest::qWait(int(std::max<qint64>(0, restMs - rested.elapsed())));
-    QCOMPARE(visibleWindows(*m_program), restMs >= 1000 ? 2 : 1);
+    QCOMPARE(visibleWindows(*m_program), windowsWhileResting);
 
     // Into the tab row, onto a tab, which takes the pointer's movements for its own look: off the
     // button at once, the hint gone at the next step, and no hint afterwards.
-    movePointer(m_client.topLeft() + QPoint(40, 18));
+    movePointer(tab.center());
     QTRY_COMPARE_WITH_TIMEOUT(screenshot().pixelColor(face), normal, 1000);
     QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(*m_program), 1, 600);
     QTest::qWait(1500);
@@ -268,16 +325,23 @@ void tst_SkinWindow::leavingCaptionButtonIntoAControl()
 
 void tst_SkinWindow::aboutTab()
 {
-    click(m_client.topLeft() + QPoint(110, 18)); // the second tab button
+    QVERIFY(start(withAccessibility()));
+    const Control pageView = m_controls->pageView();
+    QVERIFY2(pageView, pageView.why());
+    const QRect view = pageView.extents();
+    QVERIFY(click(m_controls->find(Role::PageTab, AboutTab)));
     QTest::qWait(400);
+    // The maker and the site's host, shown once its tab is.
+    const QRect siteName = placeOf(Role::Label, u"Talvenor "_s + QUrl(identity::SiteBaseUrl.toString()).host());
+    QVERIFY(!siteName.isEmpty());
     const QImage shot = screenshot();
     keepScreenshot(shot.copy(m_outer), u"skin-about"_s);
-    // The site's name stands on the face colour of the page.
+    // The site's name stands on the face colour of the page, where the page view stood on the first tab.
     bool text = false;
-    for (int x = 312; x < 476 && !text; ++x)
-        text = qGray(shot.pixel(m_client.topLeft() + QPoint(x, 37 + 144 + 9))) < 100;
+    for (int x = siteName.left(); x <= siteName.right() && !text; ++x)
+        text = qGray(shot.pixel(x, siteName.center().y())) < 100;
     QVERIFY(text);
-    QCOMPARE(shot.pixelColor(m_client.topLeft() + QPoint(200, 37 + 300)), Face);
+    QCOMPARE(shot.pixelColor(view.topLeft() + QPoint(1, 300)), Face);
 }
 
 QTEST_GUILESS_MAIN(tst_SkinWindow)

@@ -27,8 +27,11 @@ private:
 
     std::unique_ptr<ProgramCopy> m_copy;
     std::unique_ptr<Program> m_program;
+    std::unique_ptr<AccessibleControls> m_controls;
     Window m_window;
-    QRect m_client;
+    // The recipe list, and where the page view stands.
+    Control m_titles;
+    QRect m_pageView;
 };
 
 void tst_Viewer::initTestCase()
@@ -43,38 +46,44 @@ void tst_Viewer::init()
     m_copy = std::make_unique<ProgramCopy>(u"药酒 a#b%c?d"_s);
     QVERIFY(m_copy->isValid());
     m_copy->writeColourPages();
-    m_program = std::make_unique<Program>();
+    m_program = std::make_unique<Program>(withAccessibility());
+    m_controls = std::make_unique<AccessibleControls>(*m_program);
     QVERIFY(m_program->start(m_copy->executable()));
     m_window = m_program->waitForWindow();
     QVERIFY(!m_window.isNull());
     activate(m_window);
-    m_client = clientArea(m_window);
+    m_titles = m_controls->find(Role::List, u"药酒方"_s);
+    QVERIFY2(m_titles, m_titles.why());
+    const Control pageView = m_controls->pageView();
+    QVERIFY2(pageView, pageView.why());
+    m_pageView = pageView.extents();
 }
 
 void tst_Viewer::cleanup()
 {
+    m_controls.reset();
     m_program.reset();
     m_copy.reset();
 }
 
 int tst_Viewer::shownPage(int expected)
 {
-    return shownColourPage(m_client, expected);
+    return shownColourPage(m_pageView, expected);
 }
 
 void tst_Viewer::clickShowsPage()
 {
-    click(titleRow(m_client, 11));
+    QVERIFY(click(m_titles.child(11)));
     QCOMPARE(shownPage(12), 12);
     // The web engine joined the window that came up; it was not made anew for it.
     QCOMPARE(m_program->waitForWindow().id, m_window.id);
-    click(titleRow(m_client, 0));
+    QVERIFY(click(m_titles.child(0)));
     QCOMPARE(shownPage(1), 1);
 }
 
 void tst_Viewer::downKeyShowsNextPage()
 {
-    click(titleRow(m_client, 10));
+    QVERIFY(click(m_titles.child(10)));
     QCOMPARE(shownPage(11), 11);
     key(u"Down"_s);
     QCOMPARE(shownPage(12), 12);
@@ -82,7 +91,7 @@ void tst_Viewer::downKeyShowsNextPage()
 
 void tst_Viewer::heldDownKeyEndsOnLastPageAsked()
 {
-    click(titleRow(m_client, 0));
+    QVERIFY(click(m_titles.child(0)));
     QCOMPARE(shownPage(1), 1);
     tool(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"15"_s, u"--repeat"_s, u"60"_s, u"Down"_s});
     QCOMPARE(shownPage(61), 61);
@@ -90,7 +99,7 @@ void tst_Viewer::heldDownKeyEndsOnLastPageAsked()
 
 void tst_Viewer::typedCharactersFindTitles()
 {
-    click(titleRow(m_client, 2));
+    QVERIFY(click(m_titles.child(2)));
     QCOMPARE(shownPage(3), 3);
     QTest::qWait(600);
     type(u"白"_s);
@@ -105,7 +114,7 @@ void tst_Viewer::typedCharactersFindTitles()
 
 void tst_Viewer::latinLetterChangesNothing()
 {
-    click(titleRow(m_client, 4));
+    QVERIFY(click(m_titles.child(4)));
     QCOMPARE(shownPage(5), 5);
     QTest::qWait(600);
     type(u"b"_s);
@@ -116,15 +125,19 @@ void tst_Viewer::latinLetterChangesNothing()
 void tst_Viewer::builtPageNextToItsTitle()
 {
     // The program as built, with its own pages.
-    Program program;
+    Program program(withAccessibility());
+    AccessibleControls controls(program);
     QVERIFY(program.start());
     const Window window = program.waitForWindow();
     QVERIFY(!window.isNull());
     activate(window);
-    const QRect client = clientArea(window);
-    click(titleRow(client, 11));
+    const Control titles = controls.find(Role::List, u"药酒方"_s);
+    QVERIFY2(titles, titles.why());
+    const Control pageView = controls.pageView();
+    QVERIFY2(pageView, pageView.why());
+    QVERIFY(click(titles.child(11)));
     // The page's heading is in the highlight colour.
-    QVERIFY(waitForPageHeading(client));
+    QVERIFY(waitForPageHeading(pageView.extents()));
     keepScreenshot(screenshot().copy(frameGeometry(window)), u"page-12"_s);
 }
 

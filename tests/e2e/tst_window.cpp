@@ -13,6 +13,15 @@ namespace {
 
 constexpr QSize ClientSize(846, 519);
 
+// Ends as every orderly end does: of itself, with no crash, with exit code 0.
+void endsInOrder(Program &program)
+{
+    const std::optional<int> code = program.waitForExit();
+    QVERIFY2(code.has_value(), "the program did not end");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(*code, 0);
+}
+
 bool isDark(QRgb pixel)
 {
     return qGray(pixel) < 110;
@@ -44,8 +53,12 @@ private slots:
     void opensCentredWithCaption();
     void listShowsTitlesLineByLine();
     void escapeDoesNothing();
-    void closePaths_data();
-    void closePaths();
+    void keysClose_data();
+    void keysClose();
+    void windowManagerCloses();
+    void exitButtonCloses();
+    void signalsEndIt_data();
+    void signalsEndIt();
     void secondStartIsIndependent();
     void noDisplayEndsWithCode1();
 };
@@ -77,13 +90,15 @@ void tst_Window::opensCentredWithCaption()
 
 void tst_Window::listShowsTitlesLineByLine()
 {
-    Program program;
+    Program program(withAccessibility());
+    AccessibleControls controls(program);
     QVERIFY(program.start());
     const Window window = program.waitForWindow();
     QVERIFY(!window.isNull());
+    const Control titles = controls.find(Role::List, u"药酒方"_s);
+    QVERIFY2(titles, titles.why());
     QTest::qWait(500);
-    const QRect client = clientArea(window);
-    const QRect list(client.left(), client.top() + 37, 193, 426);
+    const QRect list = titles.extents();
 
     const QImage first = screenshot();
     keepScreenshot(first.copy(frameGeometry(window)), u"window"_s);
@@ -119,45 +134,67 @@ void tst_Window::escapeDoesNothing()
     QVERIFY(!program.waitForExit(1500ms).has_value());
 }
 
-void tst_Window::closePaths_data()
+void tst_Window::keysClose_data()
 {
-    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("keys");
     QTest::newRow("Enter right after start") << u"Return"_s;
     QTest::newRow("Space right after start") << u"space"_s;
     QTest::newRow("Alt+F4") << u"alt+F4"_s;
-    QTest::newRow("window manager close") << u"wmctrl"_s;
-    QTest::newRow("click on Exit") << u"click"_s;
-    QTest::newRow("session end (SIGTERM)") << u"SIGTERM"_s;
-    QTest::newRow("interrupt (SIGINT)") << u"SIGINT"_s;
-    QTest::newRow("hang-up (SIGHUP)") << u"SIGHUP"_s;
 }
 
-void tst_Window::closePaths()
+void tst_Window::keysClose()
 {
-    QFETCH(QString, how);
+    QFETCH(QString, keys);
     Program program;
     QVERIFY(program.start());
     const Window window = program.waitForWindow();
     QVERIFY(!window.isNull());
     activate(window);
+    key(keys);
+    endsInOrder(program);
+}
 
-    if (how == u"wmctrl")
-        tool(u"wmctrl"_s, {u"-i"_s, u"-c"_s, window.id});
-    else if (how == u"click")
-        click(clientArea(window).topLeft() + QPoint(763 + 37, 469 + 12));
-    else if (how == u"SIGTERM")
-        program.signal(SIGTERM);
-    else if (how == u"SIGINT")
-        program.signal(SIGINT);
-    else if (how == u"SIGHUP")
-        program.signal(SIGHUP);
-    else
-        key(how);
+void tst_Window::windowManagerCloses()
+{
+    Program program;
+    QVERIFY(program.start());
+    const Window window = program.waitForWindow();
+    QVERIFY(!window.isNull());
+    activate(window);
+    tool(u"wmctrl"_s, {u"-i"_s, u"-c"_s, window.id});
+    endsInOrder(program);
+}
 
-    const std::optional<int> code = program.waitForExit();
-    QVERIFY2(code.has_value(), "the program did not end");
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(*code, 0);
+void tst_Window::exitButtonCloses()
+{
+    Program program(withAccessibility());
+    AccessibleControls controls(program);
+    QVERIFY(program.start());
+    const Window window = program.waitForWindow();
+    QVERIFY(!window.isNull());
+    activate(window);
+    QVERIFY(click(controls.find(Role::PushButton, u"退出"_s)));
+    endsInOrder(program);
+}
+
+void tst_Window::signalsEndIt_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("session end (SIGTERM)") << SIGTERM;
+    QTest::newRow("interrupt (SIGINT)") << SIGINT;
+    QTest::newRow("hang-up (SIGHUP)") << SIGHUP;
+}
+
+void tst_Window::signalsEndIt()
+{
+    QFETCH(int, signalNumber);
+    Program program;
+    QVERIFY(program.start());
+    const Window window = program.waitForWindow();
+    QVERIFY(!window.isNull());
+    activate(window);
+    program.signal(signalNumber);
+    endsInOrder(program);
 }
 
 void tst_Window::secondStartIsIndependent()

@@ -14,7 +14,7 @@ if [ "${1:-}" = "--test" ]; then
     packages+=(
         # a virtual X server, a small window manager, real input and screenshots
         xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
-        clang-format
+        clang-format clang-tidy
         # the desktop's own checks: icons, Windows resources, entries, packages, accessibility
         icoutils binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file
         dbus at-spi2-core python3-pyatspi

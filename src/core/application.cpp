@@ -60,7 +60,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
     }
 }
 
-void Application::HandleException(std::exception_ptr error)
+void Application::HandleException(const std::exception_ptr &error)
 {
     ShowException(withFullStop(innermostMessage(error)));
 }

@@ -38,7 +38,7 @@ QString readableTypeName(const std::type_info &type)
 
 } // namespace
 
-QString innermostMessage(std::exception_ptr error)
+QString innermostMessage(const std::exception_ptr &error)
 {
     try {
         if (error)
@@ -57,7 +57,7 @@ QString withFullStop(const QString &message)
     return message;
 }
 
-QString errorClassName(std::exception_ptr error)
+QString errorClassName(const std::exception_ptr &error)
 {
     try {
         if (error)

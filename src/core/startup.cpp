@@ -66,7 +66,7 @@ void installFatalErrorHandler()
     previousHandler = qInstallMessageHandler(handleMessage);
 }
 
-void reportStartupError(std::exception_ptr error)
+void reportStartupError(const std::exception_ptr &error)
 {
     const QString errorClass = errorClassName(error);
     report(errorClass.isEmpty() ? u"(unknown)"_s : errorClass, innermostMessage(error));

@@ -83,10 +83,11 @@ QByteArray bitmapEntry(const QImage &source, int bits)
         for (int x = 0; x < size; ++x) {
             if (bits == 32) {
                 const QRgb pixel = source.pixel(x, y);
-                row[4 * x] = char(qBlue(pixel));
-                row[4 * x + 1] = char(qGreen(pixel));
-                row[4 * x + 2] = char(qRed(pixel));
-                row[4 * x + 3] = char(qAlpha(pixel));
+                const qsizetype at = 4 * qsizetype(x);
+                row[at] = char(qBlue(pixel));
+                row[at + 1] = char(qGreen(pixel));
+                row[at + 2] = char(qRed(pixel));
+                row[at + 3] = char(qAlpha(pixel));
             } else if (bits == 8) {
                 row[x] = char(indexed.pixelIndex(x, y));
             } else {

@@ -38,7 +38,7 @@ void tst_TypeAheadRandom::invariantsHold()
         const int length = 1 + random.bounded(12);
         for (int i = 0; i < length; ++i) {
             now += random.bounded(2) ? random.bounded(499) : 500 + random.bounded(2000);
-            const QString character = alphabet.at(random.bounded(alphabet.size()));
+            const QString &character = alphabet.at(random.bounded(alphabet.size()));
             const TypeAhead::Step step = typeAhead.type(character, titles);
             const bool control = character == u"\b" || character == u"\r" || character == u"\x1b";
 

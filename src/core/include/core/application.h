@@ -44,7 +44,7 @@ public:
     void failStartup(std::exception_ptr error);
 
     // Reports an error that escaped a handler in a modal error box; the program goes on.
-    void HandleException(std::exception_ptr error);
+    void HandleException(const std::exception_ptr &error);
     void ShowException(const QString &message);
 
     bool notify(QObject *receiver, QEvent *event) override;

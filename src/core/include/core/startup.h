@@ -10,6 +10,6 @@ void installFatalErrorHandler();
 
 // Reports an error that escaped start-up: on stderr always, and in an "Application Error" box where a
 // display exists.
-void reportStartupError(std::exception_ptr error);
+void reportStartupError(const std::exception_ptr &error);
 
 } // namespace core

@@ -132,6 +132,7 @@ void TForm1::bindHandlers()
     connect(WebBrowser1, &viewer::WebBrowser::engineFailed, this,
             [](std::exception_ptr error) { core::Application::instance()->failStartup(std::move(error)); });
 }
+
 void TForm1::FormCreate(QObject *)
 {
     ProductCode = identity::ProductCode.toString();

@@ -1,5 +1,7 @@
 // Measures the program against the toolkit's own floor, on the X display it is given, and prints
-// the figures: start to first paint, a selection to its page on screen, and memory.
+// the figures: start to first paint, the first page at once, a selection to its page on screen, and
+// memory, short-term and over a long soak. Runs of the program and of its floor alternate; each figure
+// is printed with the spread of its ratio over the runs.
 //
 // Everything is measured as a person meets it: from outside, by real input through the X test
 // extension and by what appears on the screen. Each page of the test's page folder is one colour,
@@ -12,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPoint>
 #include <QProcess>
 #include <QStringList>
 #include <QSysInfo>
@@ -73,6 +76,20 @@ public:
         return rgb;
     }
     Rgb centre() const { return pixel(width() / 2, height() / 2); }
+    QString vendor() const
+    {
+        const xcb_setup_t *setup = xcb_get_setup(m_connection);
+        return QString::fromLatin1(xcb_setup_vendor(setup), xcb_setup_vendor_length(setup));
+    }
+
+    void click(int x, int y)
+    {
+        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_screen->root, int16_t(x),
+                            int16_t(y), 0);
+        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_aux_sync();
+    }
 
     void key(unsigned keysym)
     {
@@ -202,10 +219,25 @@ struct Programs
     QString pages;
 };
 
-struct Figures
+// A figure of several runs: each run's value against its base (the floor's, or the run's own first
+// page).
+struct Figure
 {
-    std::vector<double> start, selection, firstPagePss, heldPss;
-    int lastPageMisses = 0;
+    std::vector<double> values, bases;
+    void add(double value, double base)
+    {
+        if (value > 0 && base > 0) {
+            values.push_back(value);
+            bases.push_back(base);
+        }
+    }
+    std::vector<double> ratios() const
+    {
+        std::vector<double> r;
+        for (size_t i = 0; i < values.size(); ++i)
+            r.push_back(values[i] / bases[i]);
+        return r;
+    }
 };
 
 void waitForEmptyScreen(const Display &display)
@@ -213,20 +245,65 @@ void waitForEmptyScreen(const Display &display)
     waitFor([&] { return display.centre() == Rgb(); }, 5s);
 }
 
+bool waitForPaint(const Display &display, milliseconds timeout = 30s)
+{
+    return waitFor([&] { return !(display.centre() == Rgb()); }, timeout);
+}
+
+bool waitForPage(const Display &display, int page, milliseconds timeout)
+{
+    return waitFor([&] { return pageOf(display.centre()) == page; }, timeout);
+}
+
 double measureStart(Display &display, const QString &program, const QStringList &arguments)
 {
     waitForEmptyScreen(display);
     Run run(program, arguments);
-    if (!waitFor([&] { return !(display.centre() == Rgb()); }, 30s))
+    if (!waitForPaint(display))
         return -1;
     return run.elapsedMs();
 }
 
-// Selections as the list's keys make them, page by page; returns the page it should end on.
-void measureSelections(Display &display, Run &run, bool quelvaro, int selections, int held, Figures &figures)
+// Where title 1 stands: the window is centred; its client area lies inside the skin's frame (a
+// 28-pixel caption, 4-pixel borders), the list below the 37-pixel tab row, one title per 19 pixels.
+QPoint firstTitle(const Display &display)
 {
+    const int left = display.width() / 2 - 854 / 2 + 4;
+    const int top = display.height() / 2 - 551 / 2 + 28;
+    return {left + 60, top + 37 + 9};
+}
+
+// Process start, a click on title 1 as soon as the window is painted, until page 1 is on the screen;
+// the bare view loads page 1 at its own start.
+double measureFirstPage(Display &display, const Programs &programs, bool quelvaro)
+{
+    waitForEmptyScreen(display);
+    Run run(quelvaro ? programs.quelvaro : programs.webview, quelvaro ? QStringList() : QStringList{programs.pages});
+    if (quelvaro) {
+        if (!waitForPaint(display))
+            return -1;
+        const QPoint title = firstTitle(display);
+        display.click(title.x(), title.y());
+    }
+    if (!waitForPage(display, 1, 30s))
+        return -1;
+    return run.elapsedMs();
+}
+
+struct SelectionRun
+{
+    double selectionMs = 0; // the median of the timed selections
+    double firstPageMb = 0;
+    double heldMb = 0;
+    bool lastPageShown = false;
+};
+
+// Selections as the list's keys make them, page by page: timed ones, then at a held key's pace.
+SelectionRun measureSelections(Display &display, Run &run, bool quelvaro, int selections, int held)
+{
+    SelectionRun result;
     // The window manager gives the new window the keyboard a moment after it is first painted.
-    waitFor([&] { return !(display.centre() == Rgb()); }, 30s);
+    waitForPaint(display);
     QThread::msleep(500);
     if (quelvaro) {
         // The focus starts on the Exit button; the list is the third stop, and Home selects title 1.
@@ -234,22 +311,24 @@ void measureSelections(Display &display, Run &run, bool quelvaro, int selections
             display.key(XK_Tab);
         display.key(XK_Home);
     }
-    if (!waitFor([&] { return pageOf(display.centre()) == 1; }, 30s)) {
+    if (!waitForPage(display, 1, 30s)) {
         std::fputs("bench: the first page did not show\n", stderr);
-        return;
+        return result;
     }
     QThread::sleep(1);
-    figures.firstPagePss.push_back(treePss(run.pid()) / 1024.0);
+    result.firstPageMb = treePss(run.pid()) / 1024.0;
 
     int page = 1;
+    std::vector<double> times;
     for (int i = 0; i < selections; ++i) {
         QElapsedTimer clock;
         clock.start();
         display.key(XK_Down);
         ++page;
-        if (waitFor([&] { return pageOf(display.centre()) == page; }, 10s))
-            figures.selection.push_back(clock.nsecsElapsed() / 1e6);
+        if (waitForPage(display, page, 10s))
+            times.push_back(clock.nsecsElapsed() / 1e6);
     }
+    result.selectionMs = median(times);
 
     int direction = 1;
     for (int i = 0; i < held; ++i) {
@@ -259,10 +338,10 @@ void measureSelections(Display &display, Run &run, bool quelvaro, int selections
         page += direction;
         QThread::msleep(HeldKeyPace.count());
     }
-    if (!waitFor([&] { return pageOf(display.centre()) == page; }, 10s))
-        ++figures.lastPageMisses;
+    result.lastPageShown = waitForPage(display, page, 10s);
     QThread::sleep(1);
-    figures.heldPss.push_back(treePss(run.pid()) / 1024.0);
+    result.heldMb = treePss(run.pid()) / 1024.0;
+    return result;
 }
 
 QString cpuModel()
@@ -277,10 +356,17 @@ QString cpuModel()
     return u"unknown CPU"_s;
 }
 
-void report(const char *what, double value, const char *against, double base, const char *unit, const char *goal)
+void report(const char *what, const Figure &figure, const char *against, const char *unit, const char *goal)
 {
-    std::printf("%-34s %8.1f %-3s %-16s %8.1f %-3s ratio %5.2f  goal %s\n", what, value, unit, against, base, unit,
-                base > 0 ? value / base : 0.0, goal);
+    const std::vector<double> ratios = figure.ratios();
+    if (ratios.empty()) {
+        std::printf("%-34s no runs\n", what);
+        return;
+    }
+    std::printf("%-34s %8.1f %-3s %-16s %8.1f %-3s ratio %5.2f (%4.2f-%4.2f, %zu runs)  goal %s\n", what,
+                median(figure.values), unit, against, median(figure.bases), unit, median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+                ratios.size(), goal);
 }
 
 } // namespace
@@ -293,10 +379,12 @@ int main(int argc, char *argv[])
         const qsizetype at = args.indexOf(name);
         return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
     };
-    const int startRuns = option(u"--start-runs"_s, 7);
+    const int startRuns = option(u"--start-runs"_s, 9);
+    const int firstPageRuns = option(u"--first-page-runs"_s, 9);
     const int selectionRuns = option(u"--selection-runs"_s, 3);
     const int selections = option(u"--selections"_s, 50);
     const int held = option(u"--held"_s, 2000);
+    const int soak = option(u"--soak"_s, 20000);
 
     QTemporaryDir root;
     const QString folder = root.filePath(u"quelvaro"_s);
@@ -317,36 +405,61 @@ int main(int argc, char *argv[])
     }
 
     Display display;
-    Figures real, floor;
-    std::printf("Quelvaro benchmark on %s, %d cores, %s, display %dx%d\n", qPrintable(cpuModel()),
-                QThread::idealThreadCount(), qPrintable(QSysInfo::prettyProductName()), display.width(),
-                display.height());
-    std::printf("Runs alternate between the program and its floor: %d starts each, %d selection runs each\n\n",
-                startRuns, selectionRuns);
+    std::printf("Quelvaro benchmark on %s, %d cores, %s\n", qPrintable(cpuModel()), QThread::idealThreadCount(),
+                qPrintable(QSysInfo::prettyProductName()));
+    std::printf("Display %s: %s, %dx%d\n", qgetenv("DISPLAY").constData(), qPrintable(display.vendor()),
+                display.width(), display.height());
+    std::printf("Runs alternate between the program and its floor: %d starts, %d first pages, %d selection runs "
+                "each; a soak of %d selections\n\n",
+                startRuns, firstPageRuns, selectionRuns, soak);
     std::fflush(stdout);
 
+    Figure start, firstPage, selection, firstPagePss, heldPss, bareHeldPss, soakPss;
     for (int i = 0; i < startRuns; ++i) {
-        real.start.push_back(measureStart(display, programs.quelvaro, {}));
-        floor.start.push_back(measureStart(display, programs.widgets, {}));
+        const double real = measureStart(display, programs.quelvaro, {});
+        start.add(real, measureStart(display, programs.widgets, {}));
     }
+    for (int i = 0; i < firstPageRuns; ++i) {
+        const double real = measureFirstPage(display, programs, true);
+        firstPage.add(real, measureFirstPage(display, programs, false));
+    }
+    int lastPageMisses = 0;
     for (int i = 0; i < selectionRuns; ++i) {
+        SelectionRun runs[2];
         for (const bool quelvaro : {true, false}) {
             waitForEmptyScreen(display);
             Run run(quelvaro ? programs.quelvaro : programs.webview,
                     quelvaro ? QStringList() : QStringList{programs.pages});
-            measureSelections(display, run, quelvaro, selections, held, quelvaro ? real : floor);
+            runs[quelvaro ? 0 : 1] = measureSelections(display, run, quelvaro, selections, held);
         }
+        lastPageMisses += !runs[0].lastPageShown;
+        selection.add(runs[0].selectionMs, runs[1].selectionMs);
+        firstPagePss.add(runs[0].firstPageMb, runs[1].firstPageMb);
+        heldPss.add(runs[0].heldMb, runs[0].firstPageMb);
+        bareHeldPss.add(runs[1].heldMb, runs[1].firstPageMb);
+    }
+    bool soakResponsive = true;
+    if (soak > 0) {
+        waitForEmptyScreen(display);
+        Run run(programs.quelvaro, {});
+        const SelectionRun result = measureSelections(display, run, true, 0, soak);
+        lastPageMisses += !result.lastPageShown;
+        soakPss.add(result.heldMb, result.firstPageMb);
+        // Still answering: Home goes back to the first page at once.
+        display.key(XK_Home);
+        soakResponsive = waitForPage(display, 1, 10s);
     }
 
-    report("start to first paint", median(real.start), "bare window", median(floor.start), "ms", "<= 1.5");
-    report("selection to page shown", median(real.selection), "bare view", median(floor.selection), "ms", "<= 1.2");
-    report("memory after the first page", median(real.firstPagePss), "bare view", median(floor.firstPagePss), "MB",
-           "<= 1.1");
-    report("memory after held-key selections", median(real.heldPss), "own first page", median(real.firstPagePss), "MB",
-           "<= 1.15");
-    report("  the bare view, the same way", median(floor.heldPss), "its first page", median(floor.firstPagePss), "MB",
-           "-");
-    std::printf("selections per run: %d timed, %d at a held key's pace (%lld ms); last page shown: %s\n", selections,
-                held, static_cast<long long>(HeldKeyPace.count()), real.lastPageMisses == 0 ? "always" : "NOT always");
+    report("start to first paint", start, "bare window", "ms", "<= 1.15");
+    report("first page at once", firstPage, "bare view", "ms", "<= 0.9");
+    report("selection to page shown", selection, "bare view", "ms", "<= 0.75");
+    report("memory after the first page", firstPagePss, "bare view", "MB", "<= 0.8");
+    report("memory after held-key selections", heldPss, "own first page", "MB", "<= 1.05");
+    report("  the bare view, the same way", bareHeldPss, "its first page", "MB", "-");
+    report("memory after the soak", soakPss, "own first page", "MB", "<= 1.08");
+    std::printf("selections per run: %d timed, %d at a held key's pace (%lld ms), a soak of %d; last page shown: %s; "
+                "responsive after the soak: %s\n",
+                selections, held, static_cast<long long>(HeldKeyPace.count()), soak,
+                lastPageMisses == 0 ? "always" : "NOT always", soakResponsive ? "yes" : "NO");
     return 0;
 }

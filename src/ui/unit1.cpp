@@ -49,6 +49,10 @@ TForm1::TForm1(QWidget *parent)
     Form1 = this;
     static const bool accessibleFormInstalled = (QAccessible::installFactory(accessibleForm), true);
     Q_UNUSED(accessibleFormInstalled);
+    // The window's font before its controls, so that each is made in it rather than made again.
+    QFont font(u"微软雅黑"_s);
+    font.setPixelSize(formgeometry::fontHeightAt(qRound(screen()->logicalDotsPerInch())));
+    setFont(font);
     ui->setupUi(this);
     StatusBar1 = ui->StatusBar1;
     Button1 = ui->Button1;
@@ -80,10 +84,8 @@ TForm1::~TForm1() = default;
 
 void TForm1::applyWindowSettings()
 {
-    QFont font(u"微软雅黑"_s);
-    font.setPixelSize(formgeometry::fontHeightAt(qRound(screen()->logicalDotsPerInch())));
-    setFont(font);
-    Label1->setFont(font);
+    // The promotional link has a font of its own: the window's, in its own colour.
+    Label1->setFont(font());
 
     Label2->setText(identity::Maker % u' ' % QUrl(links::SiteBaseUrl()).host());
 

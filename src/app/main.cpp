@@ -1,6 +1,7 @@
 // Project1: the program block.
 #include "core/application.h"
 #include "core/startup.h"
+#include "platform/startupclock.h"
 #include "identity/identity.h"
 #include "platform/fonts.h"
 #include "platform/termination.h"
@@ -14,10 +15,12 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    platform::noteStartup("main");
     core::installFatalErrorHandler();
     // Outside the try: the report of an error that escapes start-up needs the application, and its
     // connection to the display, to show its box.
     core::Application application(argc, argv);
+    platform::noteStartup("application");
     try {
         // Desktops (and Wayland compositors) find the program's entry and icon by this name.
         QGuiApplication::setDesktopFileName(identity::DesktopId.toString());
@@ -31,6 +34,7 @@ int main(int argc, char *argv[])
         platform::installFontSubstitutes();
         application.setTitle(ProductTitle);
         application.CreateForm(Form1);
+        platform::noteStartup("window built");
         platform::onTerminationRequest(Form1, [] { Form1->close(); });
         return application.Run();
     } catch (...) {

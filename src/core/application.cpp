@@ -1,5 +1,7 @@
 #include "core/application.h"
 
+#include "platform/startupclock.h"
+
 #include "errortext.h"
 
 #include <QMessageBox>
@@ -35,6 +37,7 @@ int Application::Run()
 {
     if (m_mainForm)
         m_mainForm->show();
+    platform::noteStartup("window shown");
     const int code = exec();
     m_mainForm.reset();
     if (m_startupError)

@@ -3,6 +3,7 @@
 #include "catalogue/pagepath.h"
 #include "catalogue/recipecatalogue.h"
 #include "core/application.h"
+#include "platform/startupclock.h"
 #include "formgeometry.h"
 #include "identity/identity.h"
 #include "links/siteaddress.h"
@@ -54,6 +55,7 @@ TForm1::TForm1(QWidget *parent)
     font.setPixelSize(formgeometry::fontHeightAt(qRound(screen()->logicalDotsPerInch())));
     setFont(font);
     ui->setupUi(this);
+    platform::noteStartup("controls made");
     StatusBar1 = ui->StatusBar1;
     Button1 = ui->Button1;
     Edit_SoftVer = ui->Edit_SoftVer;
@@ -72,8 +74,10 @@ TForm1::TForm1(QWidget *parent)
     SkinData1 = new skin::SkinData(this, skinStream.open(QIODevice::ReadOnly) ? skinStream.readAll() : QByteArray(),
                                    skin::SkinData::Settings());
     SkinData1->setObjectName(u"SkinData1"_s);
+    platform::noteStartup("skin read");
     applyWindowSettings();
     ListBox1->addItems(catalogue::RecipeCatalogue::titles());
+    platform::noteStartup("titles listed");
     scaleToTextHeight();
     bindHandlers();
     // The first control in the tab order has the focus when the window is first activated.
@@ -179,6 +183,10 @@ void TForm1::showEvent(QShowEvent *event)
 
 bool TForm1::event(QEvent *event)
 {
+    if (event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        platform::noteStartup("first paint");
+    }
     // A window manager that has not told the size of its frame by the first showing tells it by the
     // first paint or activation; the first placement is then made again with the real outer size.
     if (!m_placedOuterSize.isEmpty() && (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate)) {

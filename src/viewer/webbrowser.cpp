@@ -1,11 +1,14 @@
 #include "viewer/webbrowser.h"
 
 #include "engineloader.h"
+#include "platform/startupclock.h"
 #include "viewer/pageview.h"
 
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QTimer>
+
+#include <utility>
 
 namespace viewer {
 
@@ -53,10 +56,17 @@ bool WebBrowser::startEngine()
         return false;
     }
 
+    platform::noteStartup("web engine loaded");
+
     PageViewEvents events;
-    events.loadFinished = [this](const QUrl &url, bool ok) { emit loadFinished(url, ok); };
+    events.loadFinished = [this](const QUrl &url, bool ok) {
+        if (std::exchange(m_firstLoad, false))
+            platform::noteStartup("first page loaded");
+        emit loadFinished(url, ok);
+    };
     m_view = engine->createPageView(this, palette().color(QPalette::Window), std::move(events));
     m_view->setSilent(m_silent);
+    platform::noteStartup("page view made");
 
     QWidget *view = m_view->widget();
     view->setGeometry(rect());

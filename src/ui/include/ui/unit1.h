@@ -89,6 +89,7 @@ private:
 
     AddressOpener m_openAddress;
     bool m_placed = false;
+    bool m_painted = false;
     // The outer size the window was centred with, until a frame the window manager has finished
     // confirms it.
     QSize m_placedOuterSize;

@@ -58,6 +58,7 @@ private:
     bool m_silent = false;
     bool m_startScheduled = false;
     bool m_engineFailed = false;
+    bool m_firstLoad = true;
 };
 
 } // namespace viewer

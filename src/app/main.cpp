@@ -1,9 +1,9 @@
 // Project1: the program block.
 #include "core/application.h"
 #include "core/startup.h"
-#include "platform/startupclock.h"
 #include "identity/identity.h"
 #include "platform/fonts.h"
+#include "platform/startupclock.h"
 #include "platform/termination.h"
 #include "ui/unit1.h"
 
@@ -12,6 +12,21 @@
 #include <QIcon>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The program's icon in all its sizes; its images in the resources are named by their sizes.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const QString &image : QDir(u":/icons"_s).entryList(QDir::Files)) {
+        const int size = QFileInfo(image).baseName().toInt();
+        icon.addFile(u":/icons/"_s + image, QSize(size, size));
+    }
+    return icon;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -24,17 +39,15 @@ int main(int argc, char *argv[])
     try {
         // Desktops (and Wayland compositors) find the program's entry and icon by this name.
         QGuiApplication::setDesktopFileName(identity::DesktopId.toString());
-        // The icon's images in the resources are named by their sizes.
-        QIcon icon;
-        for (const QString &image : QDir(u":/icons"_s).entryList(QDir::Files)) {
-            const int size = QFileInfo(image).baseName().toInt();
-            icon.addFile(u":/icons/"_s + image, QSize(size, size));
-        }
-        application.setWindowIcon(icon);
+        // The caption shows the icon's smallest image from the first paint on; the others (the task bar's,
+        // the task switcher's), which take a while to decode, follow once the window is on the screen.
+        application.setWindowIcon(QIcon(u":/icons/16.png"_s));
         platform::installFontSubstitutes();
         application.setTitle(ProductTitle);
         application.CreateForm(Form1);
         platform::noteStartup("window built");
+        QObject::connect(Form1, &TForm1::firstPainted, &application,
+                         [&application] { application.setWindowIcon(programIcon()); });
         platform::onTerminationRequest(Form1, [] { Form1->close(); });
         return application.Run();
     } catch (...) {

@@ -109,9 +109,9 @@ bool SkinEngine::isDisabled(const QWidget *widget) const
 
 bool SkinEngine::eventFilter(QObject *watched, QEvent *event)
 {
-    // Every event of the program passes here: the two that matter are told apart first.
+    // Every event of the program passes here: the three that matter are told apart first.
     const QEvent::Type type = event->type();
-    if ((type != QEvent::Enter && type != QEvent::Polish) || !watched->isWidgetType())
+    if ((type != QEvent::Enter && type != QEvent::Polish && type != QEvent::Show) || !watched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(watched);
     if (type == QEvent::Enter) {
@@ -119,6 +119,12 @@ bool SkinEngine::eventFilter(QObject *watched, QEvent *event)
                               ? nullptr
                               : widget->window()->findChild<SkinFrame *>(QString(), Qt::FindDirectChildrenOnly))
             frame->pointerEnteredControl();
+        return false;
+    }
+    if (type == QEvent::Show) {
+        // A control the window left alone while it was hidden.
+        if (!widget->isWindow() && isThemed(widget->window()))
+            themeControl(widget);
         return false;
     }
     // Polished just before it is first shown: the moment to theme a window, before its native window
@@ -147,8 +153,12 @@ void SkinEngine::themeWindow(QWidget *window)
     window->setProperty(ThemedProperty, true);
     window->setPalette(m_style->skinPalette());
     new SkinFrame(window, m_style->skin(), bool(m_settings.Options & SkinData::xoCaptionButtonHint));
-    for (QWidget *control : window->findChildren<QWidget *>())
-        themeControl(control);
+    // What is shown now; what is hidden (a field never shown, a tab not chosen) is themed when it
+    // first shows, which spares the start the work.
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (control->isVisibleTo(window))
+            themeControl(control);
+    }
 }
 
 void SkinEngine::themeControl(QWidget *control)

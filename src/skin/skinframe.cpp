@@ -23,6 +23,18 @@ namespace {
 
 constexpr int IconSize = 16;
 
+bool holdsColour(const QImage &image, const QColor &colour)
+{
+    const QRgb wanted = colour.rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == wanted)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 SkinFrame::SkinFrame(QWidget *window, const Skin &skin, bool hints)
@@ -34,6 +46,7 @@ SkinFrame::SkinFrame(QWidget *window, const Skin &skin, bool hints)
     // behind it with nothing on screen. It gets the close button only.
     , m_buttons(window->windowType() == Qt::Dialog ? QList<CaptionButton>{Close}
                                                    : QList<CaptionButton>{Close, Maximize, Minimize})
+    , m_frameHasCutOut(holdsColour(skin.frame.image, skin.cutOut))
 {
     takeOverFrame();
     window->installEventFilter(this);
@@ -144,14 +157,28 @@ void SkinFrame::paint()
 void SkinFrame::updateMask()
 {
     // The frame's cut-out pixels, wherever the frame puts them, and the rounded-off upper corners leave
-    // the window's outline.
+    // the window's outline. Without cut-out pixels the corners alone do, which takes no drawing.
+    const int radius = std::min({m_skin.cornerRadius, m_window->width() / 2, m_window->height()});
+    if (!m_frameHasCutOut) {
+        QRegion outline(m_window->rect());
+        for (int y = 0; y < radius; ++y) {
+            int cut = 0;
+            while (cut < radius && isRoundedOff(cut, y, radius))
+                ++cut;
+            if (cut > 0) {
+                outline -= QRect(0, y, cut, 1);
+                outline -= QRect(m_window->width() - cut, y, cut, 1);
+            }
+        }
+        m_window->setMask(outline);
+        return;
+    }
     QImage outline(m_window->size(), QImage::Format_ARGB32);
     outline.fill(Qt::white);
     QPainter painter(&outline);
     drawSliced(&painter, outline.rect(), m_skin.frame);
     painter.end();
     const QRgb cutOut = m_skin.cutOut.rgb();
-    const int radius = std::min({m_skin.cornerRadius, outline.width() / 2, outline.height()});
     for (int y = 0; y < radius; ++y) {
         for (int x = 0; x < radius; ++x) {
             if (isRoundedOff(x, y, radius)) {

@@ -67,6 +67,7 @@ private:
     const bool m_hints;
     // The caption's buttons, from the right edge.
     const QList<CaptionButton> m_buttons;
+    const bool m_frameHasCutOut;
     CaptionButton m_hovered = None;
     CaptionButton m_pressed = None;
     bool m_dragPending = false;

@@ -3,12 +3,12 @@
 #include "catalogue/pagepath.h"
 #include "catalogue/recipecatalogue.h"
 #include "core/application.h"
-#include "platform/startupclock.h"
 #include "formgeometry.h"
 #include "identity/identity.h"
 #include "links/siteaddress.h"
 #include "platform/executable.h"
 #include "platform/opener.h"
+#include "platform/startupclock.h"
 #include "skin/skindata.h"
 #include "ui_unit1.h"
 
@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -186,6 +187,8 @@ bool TForm1::event(QEvent *event)
     if (event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
         platform::noteStartup("first paint");
+        // Told once this paint has reached the screen.
+        QTimer::singleShot(0, this, &TForm1::firstPainted);
     }
     // A window manager that has not told the size of its frame by the first showing tells it by the
     // first paint or activation; the first placement is then made again with the real outer size.

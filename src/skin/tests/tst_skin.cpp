@@ -6,6 +6,7 @@
 #include "skinframe.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -73,6 +74,22 @@ QByteArray skinWith(const QByteArray &key, const QByteArray &value)
     return skin::pack(entries);
 }
 
+// The built skin with one pixel of its frame's image in the cut-out colour.
+QByteArray skinWithCutOutAt(const QPoint &pixel)
+{
+    QList<skin::PackEntry> entries = skin::unpack(builtSkin()).value_or(QList<skin::PackEntry>());
+    for (skin::PackEntry &entry : entries) {
+        if (entry.first != u"frame.png")
+            continue;
+        QImage frame = QImage::fromData(entry.second, "PNG");
+        frame.setPixelColor(pixel, QColor(255, 0, 255));
+        QBuffer buffer(&entry.second);
+        buffer.open(QIODevice::WriteOnly);
+        frame.save(&buffer, "PNG");
+    }
+    return skin::pack(entries);
+}
+
 // Controls of the kinds that have inner parts: a list with a scroll bar, a tab control, a status bar with
 // a panel; one set tagged, one not.
 struct PartsWindow : QWidget
@@ -134,6 +151,7 @@ private slots:
     void controlKindsFollowTheSettings();
     void onlyTheOwnersWindowWhenSoSet();
     void statusPanelTextStandsTwoPixelsIn();
+    void cutOutPixelsLeaveTheOutline();
     void cornersFollowTheSkinsRadius_data();
     void cornersFollowTheSkinsRadius();
     void maximizeDoesNothingCloseCloses();
@@ -300,6 +318,23 @@ void tst_Skin::statusPanelTextStandsTwoPixelsIn()
     const QLabel *panel = window.plain.panel;
     const int textLeft = panel->contentsRect().left() + std::max(panel->indent(), 0);
     QCOMPARE(panel->mapTo(window.plain.bar, QPoint(textLeft, 0)).x(), 2);
+}
+
+void tst_Skin::cutOutPixelsLeaveTheOutline()
+{
+    // A pixel of the frame's upper left corner, which the frame draws where it stands.
+    m_owner = std::make_unique<QObject>();
+    auto *data = new SkinData(m_owner.get(), skinWithCutOutAt(QPoint(5, 10)), SkinData::Settings());
+    QVERIFY2(data->Active(), qPrintable(data->error()));
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRegion outline = window.mask();
+    QVERIFY(!outline.contains(QPoint(5, 10)));
+    QVERIFY(outline.contains(QPoint(6, 10)));
+    QVERIFY(outline.contains(QPoint(5, 11)));
+    // The rounded corners go as well.
+    QVERIFY(!outline.contains(QPoint(0, 0)));
 }
 
 void tst_Skin::cornersFollowTheSkinsRadius_data()

@@ -58,6 +58,10 @@ public:
     // The promotional link: opens the promotional page.
     void Label1Click(QObject *Sender);
 
+signals:
+    // The window's first paint is on the screen: the moment for what the window does not need to show.
+    void firstPainted();
+
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;

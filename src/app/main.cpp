@@ -3,6 +3,7 @@
 #include "core/startup.h"
 #include "identity/identity.h"
 #include "platform/fonts.h"
+#include "platform/graphics.h"
 #include "platform/startupclock.h"
 #include "platform/termination.h"
 #include "ui/unit1.h"
@@ -32,6 +33,7 @@ int main(int argc, char *argv[])
 {
     platform::noteStartup("main");
     core::installFatalErrorHandler();
+    platform::drawWithoutOpenGl();
     // Outside the try: the report of an error that escapes start-up needs the application, and its
     // connection to the display, to show its box.
     core::Application application(argc, argv);

@@ -1,8 +1,7 @@
 #include "core/application.h"
 
-#include "platform/startupclock.h"
-
 #include "errortext.h"
+#include "platform/startupclock.h"
 
 #include <QMessageBox>
 #include <QWidget>

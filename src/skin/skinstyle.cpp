@@ -31,6 +31,15 @@ int buttonRow(const QStyle::State state)
     return Normal;
 }
 
+// Gives a copied option's palette the button text of the state drawn. A palette that has it already is
+// left as it is, and with it its key: the base style caches what it draws under that key, which every
+// change of a palette makes new, so that each repaint would leave another copy in the cache.
+void useButtonText(QPalette &palette, const QColor &color)
+{
+    if (palette.color(palette.currentColorGroup(), QPalette::ButtonText) != color)
+        palette.setColor(QPalette::ButtonText, color);
+}
+
 } // namespace
 
 void drawSliced(QPainter *painter, const QRect &target, const SlicedImage &source, int row, int rowHeight)
@@ -151,7 +160,7 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption *option, 
         return;
     case CE_PushButtonLabel: {
         QStyleOptionButton label = *qstyleoption_cast<const QStyleOptionButton *>(option);
-        label.palette.setColor(QPalette::ButtonText, (label.state & State_Enabled) ? m_skin.text : m_skin.disabledText);
+        useButtonText(label.palette, (label.state & State_Enabled) ? m_skin.text : m_skin.disabledText);
         QProxyStyle::drawControl(element, &label, painter, widget);
         return;
     }
@@ -252,7 +261,7 @@ void SkinStyle::drawScrollBar(const QStyleOptionSlider *option, QPainter *painte
         part(SC_ScrollBarSlider, Thumb, ThumbHover, ThumbPressed);
 
     QStyleOption arrow = *option;
-    arrow.palette.setColor(QPalette::ButtonText, (option->state & State_Enabled) ? m_skin.text : m_skin.disabledText);
+    useButtonText(arrow.palette, (option->state & State_Enabled) ? m_skin.text : m_skin.disabledText);
     arrow.rect = sub.adjusted(3, 3, -3, -3);
     QProxyStyle::drawPrimitive(horizontal ? PE_IndicatorArrowLeft : PE_IndicatorArrowUp, &arrow, painter, widget);
     arrow.rect = add.adjusted(3, 3, -3, -3);

@@ -13,7 +13,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
@@ -159,6 +161,7 @@ private slots:
     void messageBoxIsThemed();
     void focusedButtonShowsDottedRectangle_data();
     void focusedButtonShowsDottedRectangle();
+    void repaintsLeaveNothingInTheCache();
 
 private:
     void activate(bool on);
@@ -491,6 +494,33 @@ void tst_Skin::focusedButtonShowsDottedRectangle()
     QCOMPARE(dark >= span / 2 - 1, dotted);
     QCOMPARE(changes >= span - 2, dotted);
     QCOMPARE(dark == 0, !dotted);
+}
+
+void tst_Skin::repaintsLeaveNothingInTheCache()
+{
+    // What the base style draws it caches under the palette's key: a palette made anew for each repaint
+    // left another copy of the arrows there every time a scroll bar was drawn, with no end. In a small
+    // cache an entry put in first is then pushed out.
+    m_owner = std::make_unique<QObject>();
+    new SkinData(m_owner.get(), builtSkin(), SkinData::Settings());
+    PartsWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QScrollBar *bar = window.plain.list->verticalScrollBar();
+    QPushButton button(u"OK"_s, &window);
+    button.setGeometry(200, 250, 75, 25);
+    button.show();
+    const int limit = QPixmapCache::cacheLimit();
+    const auto restore = qScopeGuard([limit] { QPixmapCache::setCacheLimit(limit); });
+    QPixmapCache::setCacheLimit(64);
+    const QPixmapCache::Key first = QPixmapCache::insert(QPixmap(8, 8));
+    for (int i = 0; i < 300; ++i) {
+        bar->setValue(i % (bar->maximum() + 1));
+        bar->grab();
+        button.grab();
+    }
+    QPixmap found;
+    QVERIFY(QPixmapCache::find(first, &found));
 }
 
 QUELVARO_GUI_TEST_MAIN(tst_Skin)

@@ -1,5 +1,6 @@
 // The web engine's side of the page view, built as a module the program loads once its window is up.
 #include "engineview.h"
+#include "recipepage.h"
 #include "viewer/pageview.h"
 
 #include <QAccessible>
@@ -56,9 +57,7 @@ public:
             // page is read out like the window around it.
             if (QAccessible::isActive())
                 addEngineSwitch("--force-renderer-accessibility");
-            // Scripts' memory is collected sooner: otherwise a page process grows by tens of megabytes
-            // over a few thousand pages, held-key browsing included.
-            addEngineSwitch("--js-flags=--optimize-for-size");
+            addEngineSwitch(RecipePage::scriptEngineSwitch());
             // Pages are drawn in software and handed to the window as images. Drawn through the
             // graphics card, the view would need the window made anew for that once it is on screen (a
             // flicker, and a new window for the window manager), or made that way from the start, which

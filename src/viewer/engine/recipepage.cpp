@@ -9,6 +9,7 @@
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 
@@ -17,6 +18,11 @@ namespace viewer {
 Q_LOGGING_CATEGORY(lcPage, "quelvaro.page", QtWarningMsg)
 
 namespace {
+
+// The name under which the script engine offers its collector to the pages' scripts.
+constexpr char Collector[] = "quelvaroCollect";
+// How long the reader rests on a page before its process's garbage is collected.
+constexpr int IdleMs = 500;
 
 // How the web engine puts the "leave this page?" question of `beforeunload` to the page's owner.
 bool isLeavePageQuestion(const QString &message)
@@ -44,6 +50,13 @@ public:
 
 } // namespace
 
+QByteArray RecipePage::scriptEngineSwitch()
+{
+    // Scripts' memory is collected sooner: otherwise a page process grows by tens of megabytes over a
+    // few thousand pages, held-key browsing included.
+    return QByteArray("--js-flags=\"--optimize-for-size --expose-gc-as=") + Collector + '"';
+}
+
 QWebEngineProfile *RecipePage::createProfile(QObject *parent)
 {
     // Off the record: no cache, no cookies, nothing on disk.
@@ -68,6 +81,22 @@ RecipePage::RecipePage(QWebEngineProfile *profile, QObject *parent)
     setUrlRequestInterceptor(new LocalFileGuard(this));
     refuseRequests();
     trimContextMenu();
+    collectWhenIdle();
+}
+
+void RecipePage::collectWhenIdle()
+{
+    // Every page left behind stays in its process's memory until the next collection, which the
+    // script engine times by its own measure: at a held key's pace that is some ten megabytes later.
+    // Once the reader rests on a page, what the pages before it left is collected at once.
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(IdleMs);
+    connect(this, &QWebEnginePage::loadStarted, &m_idle, &QTimer::stop);
+    connect(this, &QWebEnginePage::loadFinished, &m_idle, qOverload<>(&QTimer::start));
+    connect(&m_idle, &QTimer::timeout, this, [this] {
+        runJavaScript(QStringLiteral("typeof %1 === 'function' && %1()").arg(QLatin1String(Collector)),
+                      QWebEngineScript::ApplicationWorld);
+    });
 }
 
 void RecipePage::refuseRequests()

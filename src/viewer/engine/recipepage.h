@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWebEnginePage>
 
 class QWebEngineProfile;
@@ -15,6 +16,10 @@ class RecipePage : public QWebEnginePage
 public:
     // The profile the pages share: everything in memory, so that nothing is written, and no download.
     static QWebEngineProfile *createProfile(QObject *parent);
+
+    // The script engine's switch for every page process: memory kept small, and a way for the page's
+    // owner to collect a page process's garbage.
+    static QByteArray scriptEngineSwitch();
 
     explicit RecipePage(QWebEngineProfile *profile, QObject *parent = nullptr);
 
@@ -36,8 +41,10 @@ protected:
 private:
     void refuseRequests();
     void trimContextMenu();
+    void collectWhenIdle();
 
     bool m_silent = false;
+    QTimer m_idle;
 };
 
 } // namespace viewer

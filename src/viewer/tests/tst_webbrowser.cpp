@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLoggingCategory>
 #include <QMenu>
@@ -67,6 +68,9 @@ const Fixture Pages[] = {
                       "<a href=secret.txt download=kept.txt style='display:block;width:100vw;height:100vh'>get</a>"},
     {"location.html", "<title>x</title><script>navigator.geolocation.getCurrentPosition("
                       "() => document.title = 'located', () => document.title = 'location denied');</script>"},
+    {"garbage.html", "<title>x</title><script>window.junk = [];"
+                     "for (let i = 0; i < 1000000; ++i) junk.push({n: i, s: 'k' + i});"
+                     "document.title = 'made';</script>"},
     {"script-error.html", "<title>x</title><script>undefinedFunction();</script><script>"
                           "document.title = 'went on';</script>"},
 };
@@ -86,6 +90,20 @@ int refusalsOf(const QString &kind)
 {
     return int(
         std::count_if(refusals.cbegin(), refusals.cend(), [&](const QString &line) { return line.startsWith(kind); }));
+}
+
+// What a process holds in memory of its own, in megabytes.
+double privateMegabytes(qint64 pid)
+{
+    QFile rollup(u"/proc/%1/smaps_rollup"_s.arg(pid));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return -1;
+    double kilobytes = 0;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Private_"))
+            kilobytes += line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble();
+    }
+    return kilobytes / 1024;
 }
 
 // Windows on screen: widgets (dialogs, message boxes) and bare windows alike.
@@ -125,6 +143,7 @@ private slots:
     void contextMenuOffersNoWindowOrFile();
     void missingPageShowsTheErrorPage();
     void killedRenderProcessIsRecovered();
+    void pagesLeftBehindAreCollected();
 
 private:
     bool loadAndWait(const QString &file);
@@ -421,6 +440,20 @@ void tst_WebBrowser::killedRenderProcessIsRecovered()
     QVERIFY(finished.last().at(1).toBool());
     QVERIFY(view()->page()->renderProcessPid() != renderer);
     QVERIFY(waitForTitle(u"plain"_s));
+}
+
+void tst_WebBrowser::pagesLeftBehindAreCollected()
+{
+    // A page that made some 60 MB of objects, then the next page: once the reader rests on that one, the
+    // first page's objects go, long before the script engine would have collected them by itself.
+    QVERIFY(loadAndWait(u"garbage.html"_s));
+    QVERIFY(waitForTitle(u"made"_s));
+    const qint64 renderer = view()->page()->renderProcessPid();
+    const double holding = privateMegabytes(renderer);
+    QVERIFY(holding > 60);
+    QVERIFY(loadAndWait(u"plain.html"_s));
+    QCOMPARE(view()->page()->renderProcessPid(), renderer);
+    QTRY_VERIFY_WITH_TIMEOUT(privateMegabytes(renderer) < holding - 40, 2500);
 }
 
 QUELVARO_GUI_TEST_MAIN(tst_WebBrowser)

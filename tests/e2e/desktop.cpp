@@ -518,6 +518,17 @@ bool waitForPageHeading(const QRect &pageView, std::chrono::milliseconds timeout
         int(timeout.count()));
 }
 
+void showBuiltPage(AccessibleControls &controls, int row)
+{
+    const Control titles = controls.find(Role::List, u"药酒方"_s);
+    QVERIFY2(titles, titles.why());
+    const Control pageView = controls.pageView();
+    QVERIFY2(pageView, pageView.why());
+    QVERIFY(click(titles.child(row)));
+    // The page's heading is in the highlight colour.
+    QVERIFY(waitForPageHeading(pageView.extents()));
+}
+
 QString programPath()
 {
     return QString::fromUtf8(QUELVARO_PROGRAM);

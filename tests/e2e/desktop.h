@@ -190,6 +190,9 @@ private:
 int shownColourPage(const QRect &pageView, int expected, std::chrono::milliseconds timeout = 10s);
 // Whether the page view shows a built page: its heading stands in the highlight colour.
 bool waitForPageHeading(const QRect &pageView, std::chrono::milliseconds timeout = 10s);
+// Clicks title `row` of the program's list and waits for that built page's heading in the page view;
+// what is missing fails the test (see QTest::currentTestFailed()).
+void showBuiltPage(AccessibleControls &controls, int row);
 
 // A copy of the program in a folder of its own, with a page folder of the test's making beside it.
 class ProgramCopy

@@ -65,12 +65,7 @@ void tst_Installed::startsThroughBinAndShowsPages()
              qPrintable(wmClass));
     QVERIFY(tool(u"xprop"_s, {u"-id"_s, window.id, u"-notype"_s, u"_NET_WM_ICON"_s}).contains(u"Icon (16 x 16)"));
 
-    const Control titles = controls.find(Role::List, u"药酒方"_s);
-    QVERIFY2(titles, titles.why());
-    const Control pageView = controls.pageView();
-    QVERIFY2(pageView, pageView.why());
-    QVERIFY(click(titles.child(11)));
-    QVERIFY(waitForPageHeading(pageView.extents()));
+    showBuiltPage(controls, 11);
 }
 
 QTEST_GUILESS_MAIN(tst_Installed)

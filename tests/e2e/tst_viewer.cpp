@@ -131,13 +131,9 @@ void tst_Viewer::builtPageNextToItsTitle()
     const Window window = program.waitForWindow();
     QVERIFY(!window.isNull());
     activate(window);
-    const Control titles = controls.find(Role::List, u"药酒方"_s);
-    QVERIFY2(titles, titles.why());
-    const Control pageView = controls.pageView();
-    QVERIFY2(pageView, pageView.why());
-    QVERIFY(click(titles.child(11)));
-    // The page's heading is in the highlight colour.
-    QVERIFY(waitForPageHeading(pageView.extents()));
+    showBuiltPage(controls, 11);
+    if (QTest::currentTestFailed())
+        return;
     keepScreenshot(screenshot().copy(frameGeometry(window)), u"page-12"_s);
 }
 

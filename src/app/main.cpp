@@ -12,18 +12,26 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The program's icon in all its sizes; its images in the resources are named by their sizes.
-QIcon programIcon()
+enum class IconImages { Smallest, All };
+
+// The program's icon, from its images in the resources, which are named by their sizes.
+QIcon programIcon(IconImages images)
 {
+    QList<int> sizes;
+    for (const QString &image : QDir(u":/icons"_s).entryList(QDir::Files))
+        sizes.append(QFileInfo(image).baseName().toInt());
+    std::sort(sizes.begin(), sizes.end());
+    if (images == IconImages::Smallest && !sizes.isEmpty())
+        sizes.resize(1);
     QIcon icon;
-    for (const QString &image : QDir(u":/icons"_s).entryList(QDir::Files)) {
-        const int size = QFileInfo(image).baseName().toInt();
-        icon.addFile(u":/icons/"_s + image, QSize(size, size));
-    }
+    for (const int size : std::as_const(sizes))
+        icon.addFile(u":/icons/%1.png"_s.arg(size), QSize(size, size));
     return icon;
 }
 
@@ -43,13 +51,13 @@ int main(int argc, char *argv[])
         QGuiApplication::setDesktopFileName(identity::DesktopId.toString());
         // The caption shows the icon's smallest image from the first paint on; the others (the task bar's,
         // the task switcher's), which take a while to decode, follow once the window is on the screen.
-        application.setWindowIcon(QIcon(u":/icons/16.png"_s));
+        application.setWindowIcon(programIcon(IconImages::Smallest));
         platform::installFontSubstitutes();
         application.setTitle(ProductTitle);
         application.CreateForm(Form1);
         platform::noteStartup("window built");
         QObject::connect(Form1, &TForm1::firstPainted, &application,
-                         [&application] { application.setWindowIcon(programIcon()); });
+                         [&application] { application.setWindowIcon(programIcon(IconImages::All)); });
         platform::onTerminationRequest(Form1, [] { Form1->close(); });
         return application.Run();
     } catch (...) {

@@ -1,7 +1,9 @@
 #include "skinframe.h"
 
+#include "platform/windowsystem.h"
 #include "skinstyle.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBitmap>
 #include <QCursor>
@@ -47,6 +49,7 @@ SkinFrame::SkinFrame(QWidget *window, const Skin &skin, bool hints)
     , m_buttons(window->windowType() == Qt::Dialog ? QList<CaptionButton>{Close}
                                                    : QList<CaptionButton>{Close, Maximize, Minimize})
     , m_frameHasCutOut(holdsColour(skin.frame.image, skin.cutOut))
+    , m_windowSystem(platform::windowSystem())
 {
     takeOverFrame();
     window->installEventFilter(this);
@@ -67,6 +70,16 @@ void SkinFrame::takeOverFrame()
     const bool fixed = m_window->minimumSize() == m_window->maximumSize();
     const QSize client = m_window->size();
 
+    // Where the mask leaves the cut-out on screen, the window paints it clear: it needs an alpha
+    // channel from its creation on.
+    if (!m_windowSystem.maskCutsOutline) {
+        m_window->setAttribute(Qt::WA_TranslucentBackground);
+        if (QWindow *handle = m_window->windowHandle()) {
+            QSurfaceFormat format = handle->format();
+            format.setAlphaBufferSize(8);
+            handle->setFormat(format);
+        }
+    }
     // (A window that customizes its title bar keeps it: the customizing goes with the window manager's
     // frame.)
     m_window->setWindowFlags((m_window->windowFlags() & ~Qt::CustomizeWindowHint) | Qt::FramelessWindowHint);
@@ -133,6 +146,9 @@ void SkinFrame::pointerEnteredControl()
 void SkinFrame::paint()
 {
     QPainter painter(m_window);
+    // A translucent window gets no background from the toolkit: the client area's is painted here.
+    if (!m_windowSystem.maskCutsOutline)
+        painter.fillRect(m_window->rect(), m_window->palette().window());
     drawSliced(&painter, m_window->rect(), m_skin.frame);
 
     const QIcon icon = m_window->windowIcon();
@@ -152,6 +168,13 @@ void SkinFrame::paint()
         painter.drawImage(buttonRect(button), m_skin.captionButtons,
                           QRect(QPoint(int(button) * size.width(), look * size.height()), size));
     }
+
+    // The mask does not hold back paint: what it cuts from the outline is cleared last.
+    if (!m_windowSystem.maskCutsOutline) {
+        painter.setClipRegion(QRegion(m_window->rect()) - m_outline);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillRect(m_window->rect(), Qt::transparent);
+    }
 }
 
 void SkinFrame::updateMask()
@@ -170,7 +193,7 @@ void SkinFrame::updateMask()
                 outline -= QRect(m_window->width() - cut, y, cut, 1);
             }
         }
-        m_window->setMask(outline);
+        setOutline(outline);
         return;
     }
     QImage outline(m_window->size(), QImage::Format_ARGB32);
@@ -187,7 +210,13 @@ void SkinFrame::updateMask()
             }
         }
     }
-    m_window->setMask(QBitmap::fromImage(outline.createMaskFromColor(cutOut, Qt::MaskInColor)));
+    setOutline(QBitmap::fromImage(outline.createMaskFromColor(cutOut, Qt::MaskInColor)));
+}
+
+void SkinFrame::setOutline(const QRegion &outline)
+{
+    m_outline = outline;
+    m_window->setMask(outline);
 }
 
 void SkinFrame::setHovered(CaptionButton button)
@@ -223,10 +252,13 @@ QMenu *SkinFrame::windowMenu()
         const bool normal = !(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
         if (minimizes)
             m_menu->addAction(u"Restore"_s, m_window, &QWidget::showNormal)->setEnabled(!normal);
-        m_menu->addAction(u"Move"_s, this, [this] {
+        QAction *move = m_menu->addAction(u"Move"_s, this, [this] {
             if (QWindow *handle = m_window->windowHandle())
                 handle->startSystemMove();
         });
+        // A compositor that moves a window only while a button it saw pressed is held drops the
+        // request: the item is then offered disabled rather than doing nothing.
+        move->setEnabled(m_windowSystem.movesWithoutButton);
         if (minimizes) {
             m_menu->addAction(u"Minimize"_s, m_window, &QWidget::showMinimized);
             m_menu->addAction(u"Maximize"_s)->setEnabled(false);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "captionhints.h"
+#include "platform/windowsystem.h"
 #include "skin/skin.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QTimer>
 
 class QLabel;
@@ -50,6 +52,9 @@ private:
     void takeOverFrame();
     void paint();
     void updateMask();
+    // The window's outline: its mask, and where the mask cuts nothing from the screen, what paint()
+    // leaves standing.
+    void setOutline(const QRegion &outline);
     CaptionButton buttonAt(const QPoint &position) const;
     // Where the pointer really is, whatever events the window was or was not sent.
     CaptionButton buttonUnderPointer() const;
@@ -68,6 +73,8 @@ private:
     // The caption's buttons, from the right edge.
     const QList<CaptionButton> m_buttons;
     const bool m_frameHasCutOut;
+    const platform::WindowSystem m_windowSystem;
+    QRegion m_outline;
     CaptionButton m_hovered = None;
     CaptionButton m_pressed = None;
     bool m_dragPending = false;

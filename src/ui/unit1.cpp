@@ -9,6 +9,7 @@
 #include "platform/executable.h"
 #include "platform/opener.h"
 #include "platform/startupclock.h"
+#include "platform/windowsystem.h"
 #include "skin/skindata.h"
 #include "ui_unit1.h"
 
@@ -204,6 +205,9 @@ bool TForm1::event(QEvent *event)
 
 void TForm1::placeOnDesktop()
 {
+    // Where the compositor places every window itself, there is nothing to place nor to wait for.
+    if (!platform::windowSystem().placesWindows)
+        return;
     // The frame's outer corner is placed, so the window manager's frame is part of the centred size;
     // until the frame is known, the window is taken to have none.
     m_placedOuterSize = formgeometry::outerSize(geometry(), frameGeometry()).value_or(size());

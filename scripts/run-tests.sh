@@ -12,6 +12,9 @@ chmod 700 "$runtime"
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
 unset QT_LOGGING_RULES
+# The tests drive an X display. A Wayland session's compositor is the user's own: the Wayland test
+# starts one of its own.
+unset WAYLAND_DISPLAY
 
 if [ "${1:-}" = "--sanitize" ]; then
     shift

@@ -14,6 +14,8 @@ if [ "${1:-}" = "--test" ]; then
     packages+=(
         # a virtual X server, a small window manager, real input and screenshots
         xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
+        # a Wayland session inside the virtual X server, and the toolkit's Wayland platform
+        weston qt6-wayland
         clang-format clang-tidy
         # the desktop's own checks: icons, Windows resources, entries, packages, accessibility
         icoutils binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file

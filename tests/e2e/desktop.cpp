@@ -141,6 +141,119 @@ VirtualDisplay::~VirtualDisplay()
         qputenv("DISPLAY", m_previousDisplay);
 }
 
+WaylandCompositor::WaylandCompositor(const QSize &size)
+    : m_previousDisplay(qgetenv("WAYLAND_DISPLAY"))
+    , m_previousRuntime(qgetenv("XDG_RUNTIME_DIR"))
+{
+    // A runtime folder of its own, as private as a session's (QTemporaryDir makes it 0700).
+    if (!m_runtime.isValid())
+        return;
+    const QString socket = u"quelvaro-test"_s;
+    // Still from the first frame on: no fades or zooms that a screenshot could catch halfway.
+    const QString settings = m_runtime.filePath(u"weston.ini"_s);
+    QFile settingsFile(settings);
+    if (!settingsFile.open(QIODevice::WriteOnly)
+        || settingsFile.write("[shell]\nstartup-animation=none\nanimation=none\nclose-animation=none\n"
+                              "focus-animation=none\nlocking=false\n")
+               < 0)
+        return;
+    settingsFile.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_RUNTIME_DIR"_s, m_runtime.path());
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    m_compositor.setProcessEnvironment(environment);
+    m_compositor.setStandardOutputFile(QProcess::nullDevice());
+    m_compositor.setStandardErrorFile(m_runtime.filePath(u"weston.log"_s));
+    // The X11 backend has a seat (the headless one has none); --debug lets the screenshooter in.
+    m_compositor.start(u"weston"_s,
+                       {u"--backend=x11-backend.so"_s, u"--socket="_s + socket, u"--width=%1"_s.arg(size.width()),
+                        u"--height=%1"_s.arg(size.height()), u"--use-pixman"_s, u"--debug"_s, u"--idle-time=0"_s});
+    if (!m_compositor.waitForStarted(10000))
+        qFatal("The desktop tool weston cannot start: %s", qPrintable(m_compositor.errorString()));
+    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+    qputenv("WAYLAND_DISPLAY", socket.toLocal8Bit());
+    // Ready once its output is on the X screen, its shell has put up the background and the panel, and
+    // the picture holds still.
+    QString output;
+    QImage last;
+    const bool ready = QTest::qWaitFor(
+        [&] {
+            output = ask(u"xwininfo"_s, {u"-name"_s, u"Weston Compositor - screen0"_s}).value_or(QString());
+            const QString graph = ask(u"weston-debug"_s, {u"scene-graph"_s}).value_or(QString());
+            if (!output.contains(u"IsViewable"_s) || !graph.contains(u"background for output"_s)
+                || !graph.contains(u"panel for output"_s))
+                return false;
+            const QImage shot = screenshot();
+            // (The panel's clock may tick between two pictures: only what lies below it counts.)
+            const QRect below(0, 40, shot.width(), shot.height() - 40);
+            const bool still = !last.isNull() && shot.copy(below) == last.copy(below);
+            last = shot;
+            return still;
+        },
+        20000);
+    if (ready)
+        m_outputOrigin = {intAfter(output, u"Absolute upper-left X:"_s), intAfter(output, u"Absolute upper-left Y:"_s)};
+    // (An output at the screen's very corner would read as none: openbox always frames it.)
+}
+
+WaylandCompositor::~WaylandCompositor()
+{
+    if (m_compositor.state() != QProcess::NotRunning) {
+        m_compositor.terminate();
+        if (!m_compositor.waitForFinished(5000)) {
+            m_compositor.kill();
+            m_compositor.waitForFinished(1000);
+        }
+    }
+    for (const auto &[name, previous] :
+         {std::pair{"WAYLAND_DISPLAY", m_previousDisplay}, std::pair{"XDG_RUNTIME_DIR", m_previousRuntime}}) {
+        if (previous.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, previous);
+    }
+}
+
+QImage WaylandCompositor::screenshot() const
+{
+    // The screenshooter writes its picture into the current folder, under a name of its own.
+    const QDir here = QDir::current();
+    const QStringList before = here.entryList({u"wayland-screenshot-*.png"_s});
+    tool(u"weston-screenshooter"_s, {});
+    const QStringList after = here.entryList({u"wayland-screenshot-*.png"_s});
+    for (const QString &file : after) {
+        if (before.contains(file))
+            continue;
+        QImage shot(here.filePath(file));
+        QFile::remove(here.filePath(file));
+        return shot;
+    }
+    qFatal("The desktop tool weston-screenshooter wrote no picture");
+}
+
+QRect WaylandCompositor::windowGeometry(const QString &title) const
+{
+    // "View 0 (role xdg_toplevel, ..., top-level window 'TITLE' of APP-ID, ...):" and below it
+    // "position: (x1, y1) -> (x2, y2)".
+    const QString graph = ask(u"weston-debug"_s, {u"scene-graph"_s}).value_or(QString());
+    const qsizetype view = graph.indexOf(u"top-level window '"_s + title + u"'"_s);
+    if (view < 0)
+        return {};
+    static const QRegularExpression position(uR"re(position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\))re"_s);
+    const QRegularExpressionMatch match = position.match(graph, view);
+    if (!match.hasMatch())
+        return {};
+    const QPoint topLeft(match.captured(1).toInt(), match.captured(2).toInt());
+    const QPoint end(match.captured(3).toInt(), match.captured(4).toInt());
+    return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
+}
+
+QString WaylandCompositor::log() const
+{
+    QFile file(m_runtime.filePath(u"weston.log"_s));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 QString name(const Window &window)
 {
     return tool(u"xdotool"_s, {u"getwindowname"_s, window.id}).trimmed();
@@ -273,6 +386,8 @@ QString roleName(Role role)
         return u"label"_s;
     case Role::List:
         return u"list"_s;
+    case Role::MenuItem:
+        return u"menu item"_s;
     case Role::PageTab:
         return u"page tab"_s;
     case Role::PushButton:
@@ -366,11 +481,33 @@ Control Control::parent() const
 
 QRect Control::extents() const
 {
+    return extentsIn(CoordinatesOnScreen);
+}
+
+QRect Control::extentsInWindow() const
+{
+    return extentsIn(CoordinatesInWindow);
+}
+
+bool Control::isEnabled() const
+{
+    if (!*this)
+        return false;
+    const std::optional<QVariant> answer = call(m_bus, m_service, m_path, AccessibleInterface, u"GetState"_s, {});
+    if (!answer)
+        return false;
+    // Two words of state bits; "enabled" is bit 8 of the first.
+    QList<uint> words;
+    answer->value<QDBusArgument>() >> words;
+    return !words.isEmpty() && (words.constFirst() & (1u << 8)) != 0;
+}
+
+QRect Control::extentsIn(uint coordinates) const
+{
     if (!*this)
         return {};
-    // In screen coordinates.
-    const std::optional<QVariant> answer =
-        call(m_bus, m_service, m_path, u"org.a11y.atspi.Component"_s, u"GetExtents"_s, {QVariant::fromValue(0u)});
+    const std::optional<QVariant> answer = call(m_bus, m_service, m_path, u"org.a11y.atspi.Component"_s,
+                                                u"GetExtents"_s, {QVariant::fromValue(coordinates)});
     if (!answer)
         return {};
     int x = 0, y = 0, width = 0, height = 0;

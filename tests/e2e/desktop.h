@@ -48,6 +48,35 @@ private:
     QByteArray m_previousDisplay;
 };
 
+// A Wayland compositor (weston) inside the test's virtual X server: its output is one X window there,
+// and its seat takes the X test extension's input. While it lives, WAYLAND_DISPLAY and XDG_RUNTIME_DIR
+// name it, so that a program started then joins it as it joins a person's Wayland session.
+class WaylandCompositor
+{
+public:
+    explicit WaylandCompositor(const QSize &size = QSize(1024, 700));
+    ~WaylandCompositor();
+    WaylandCompositor(const WaylandCompositor &) = delete;
+    WaylandCompositor &operator=(const WaylandCompositor &) = delete;
+
+    bool isValid() const { return !m_outputOrigin.isNull(); }
+    // Its own picture of its output.
+    QImage screenshot() const;
+    // Where it shows the top-level window of this title, in the output's coordinates; empty while it
+    // shows none.
+    QRect windowGeometry(const QString &title) const;
+    // Where a point of the output is on the X screen.
+    QPoint toScreen(const QPoint &outputPoint) const { return m_outputOrigin + outputPoint; }
+    QString log() const;
+
+private:
+    QTemporaryDir m_runtime;
+    QProcess m_compositor;
+    QPoint m_outputOrigin;
+    QByteArray m_previousDisplay;
+    QByteArray m_previousRuntime;
+};
+
 struct Window
 {
     QString id;
@@ -119,6 +148,7 @@ enum class Role : uint {
     Label = 29,
     List = 31,
     PageTab = 37,
+    MenuItem = 35,
     PushButton = 43,
     // The document of the page a web view shows.
     DocumentWeb = 95,
@@ -138,6 +168,9 @@ public:
     Control parent() const;
     // Where it stands on the screen; empty when it is not shown.
     QRect extents() const;
+    // Where it stands in its window: on Wayland, where a program does not know its window's place.
+    QRect extentsInWindow() const;
+    bool isEnabled() const;
 
 private:
     friend class AccessibleControls;
@@ -147,6 +180,10 @@ private:
         , m_path(std::move(path))
     {}
     static Control missing(QByteArray why);
+    // The accessibility bus's kinds of coordinates.
+    static constexpr uint CoordinatesOnScreen = 0;
+    static constexpr uint CoordinatesInWindow = 1;
+    QRect extentsIn(uint coordinates) const;
 
     QString m_bus;
     QString m_service;

@@ -1,0 +1,182 @@
+// The real program in a Wayland session: weston inside the virtual X server, with a real seat driven
+// through the X test extension, and looked at through the compositor's own screenshots.
+#include "designvalues.h"
+#include "desktop.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+using namespace desktop;
+
+namespace {
+
+const QColor CutOut(255, 0, 255);
+
+// The caption's close button, in the window: 5 in from the right edge, 21 wide, 4 down.
+QPoint closeButton(const QRect &window)
+{
+    return {window.width() - 5 - 10, 4 + 10};
+}
+
+// Which platform plugin the process has loaded, from its memory map.
+QString platformPlugin(qint64 pid)
+{
+    QFile maps(u"/proc/%1/maps"_s.arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    const QString map = QString::fromLatin1(maps.readAll());
+    const qsizetype at = map.indexOf(u"/platforms/lib"_s);
+    return at < 0 ? QString() : map.mid(at + 14, map.indexOf(u".so"_s, at) - at - 14);
+}
+
+} // namespace
+
+class tst_Wayland : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void session_data();
+    void session();
+    void windowMenuPassesOverMove();
+
+private:
+    std::unique_ptr<WaylandCompositor> m_compositor;
+    std::unique_ptr<ProgramCopy> m_copy;
+};
+
+namespace {
+
+// Waits until the compositor shows the program's window with its caption drawn; the window's place,
+// and the screenshot that shows it. `desktop` is the screen before the window came.
+QRect waitForWindow(const WaylandCompositor &compositor, const QImage &desktop, QImage *shot)
+{
+    QRect window;
+    [[maybe_unused]] const bool shown = QTest::qWaitFor(
+        [&] {
+            window = compositor.windowGeometry(design::Caption.toString());
+            if (window.isEmpty())
+                return false;
+            *shot = compositor.screenshot();
+            const QPoint caption = window.topLeft() + QPoint(window.width() / 2, 10);
+            return shot->pixel(caption) != desktop.pixel(caption);
+        },
+        30000);
+    return window;
+}
+
+} // namespace
+
+void tst_Wayland::initTestCase()
+{
+    QVERIFY(!qEnvironmentVariableIsEmpty("DISPLAY"));
+    // Made here, so that the first row is the first start on a new compositor.
+    m_compositor = std::make_unique<WaylandCompositor>();
+    QVERIFY2(m_compositor->isValid(), qPrintable(m_compositor->log()));
+    m_copy = std::make_unique<ProgramCopy>();
+    QVERIFY(m_copy->isValid());
+    m_copy->writeColourPages();
+}
+
+void tst_Wayland::cleanupTestCase()
+{
+    m_compositor.reset();
+}
+
+void tst_Wayland::session_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("first start on a new compositor") << true;
+    QTest::newRow("second start") << false;
+    QTest::newRow("third start") << false;
+}
+
+void tst_Wayland::session()
+{
+    QFETCH(bool, keep);
+    // The desktop where the window will stand, before it does.
+    const QImage desktop = m_compositor->screenshot();
+
+    // DISPLAY stays set, as in a Wayland session with its X server for older programs.
+    Program program(withAccessibility());
+    AccessibleControls controls(program);
+    QVERIFY(program.start(m_copy->executable()));
+    QImage shot;
+    const QRect window = waitForWindow(*m_compositor, desktop, &shot);
+    QVERIFY2(!window.isEmpty(), qPrintable(program.errorOutput()));
+    QCOMPARE(platformPlugin(program.pid()), u"qwayland-generic"_s);
+
+    // The rounded-off corners show the desktop behind them: neither the skin's cut-out colour nor the
+    // frame. Just below them the frame's edge stands.
+    for (const QPoint corner : {window.topLeft(), window.topRight()}) {
+        QVERIFY2(shot.pixelColor(corner) != CutOut, qPrintable(u"corner %1,%2"_s.arg(corner.x()).arg(corner.y())));
+        QCOMPARE(shot.pixel(corner), desktop.pixel(corner));
+        const QPoint edge = corner + QPoint(0, 8);
+        QVERIFY(shot.pixel(edge) != desktop.pixel(edge));
+    }
+
+    // A click on the first title shows page 1. The program cannot know where its window stands, so
+    // the controls are placed within it.
+    const Control titles = controls.find(Role::List, u"药酒方"_s);
+    QVERIFY2(titles, titles.why());
+    const Control pageView = controls.pageView();
+    QVERIFY2(pageView, pageView.why());
+    const QRect firstTitle = titles.child(0).extentsInWindow();
+    QVERIFY(!firstTitle.isEmpty());
+    click(m_compositor->toScreen(window.topLeft() + firstTitle.center()));
+    const QPoint inPage = window.topLeft() + pageView.extentsInWindow().center();
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     shot = m_compositor->screenshot();
+                     return shot.pixelColor(inPage) == ProgramCopy::colourOf(1);
+                 },
+                 15000),
+             qPrintable(u"the page view shows %1"_s.arg(shot.pixelColor(inPage).name())));
+    if (keep)
+        keepScreenshot(shot, u"wayland-page-1"_s);
+
+    click(m_compositor->toScreen(window.topLeft() + closeButton(window)));
+    const std::optional<int> exitCode = program.waitForExit();
+    QVERIFY2(exitCode, "the close button did not end the program");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(*exitCode, 0);
+    // Nothing to say about the platform: no warning about a place, an activation or a move.
+    const QStringList said = program.errorOutput().split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : said)
+        QVERIFY2(line == u"Sandboxing disabled by user."_s, qPrintable(line));
+}
+
+void tst_Wayland::windowMenuPassesOverMove()
+{
+    const QImage desktop = m_compositor->screenshot();
+    Program program;
+    QVERIFY(program.start(m_copy->executable()));
+    QImage shot;
+    const QRect window = waitForWindow(*m_compositor, desktop, &shot);
+    QVERIFY2(!window.isEmpty(), qPrintable(program.errorOutput()));
+
+    // The menu opens from the caption's icon. The window is not minimized or maximized, so Restore is
+    // disabled, and a compositor starts no move without a button held: the first command the keys
+    // reach is Minimize. (Where Move is offered, the keys stop on it.)
+    const QPoint icon = window.topLeft() + QPoint(14, 14);
+    click(m_compositor->toScreen(icon));
+    const QPoint belowIcon = icon + QPoint(20, 20);
+    QVERIFY(
+        QTest::qWaitFor([&] { return m_compositor->screenshot().pixel(belowIcon) != shot.pixel(belowIcon); }, 5000));
+    keepScreenshot(m_compositor->screenshot(), u"wayland-window-menu"_s);
+    key(u"Down"_s);
+    key(u"Return"_s);
+    QVERIFY2(QTest::qWaitFor([&] { return m_compositor->windowGeometry(design::Caption.toString()).isEmpty(); }, 5000),
+             "the window is still shown: the keys stopped on another command than Minimize");
+
+    program.signal(SIGTERM);
+    QCOMPARE(program.waitForExit(), std::optional<int>(0));
+}
+
+QTEST_GUILESS_MAIN(tst_Wayland)
+#include "tst_wayland.moc"

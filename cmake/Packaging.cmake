@@ -15,5 +15,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUELVARO_SITE_BASE_URL})
 # The libraries come from the executable itself; the font and the link opener it asks for by name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, xdg-utils")
+# The toolkit's Wayland platform: without it the program still runs in a Wayland session, through the
+# session's X server, after a warning on every start. (README, "Platforms".)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -26,5 +26,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in fonts-noto-cjk xdg-utils libqt6webenginewidgets6 libqt6widgets6 libc6; do
     grep -q "\b$package\b" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[ "$recommends" = qt6-wayland ] || fail "Recommends is '$recommends', not qt6-wayland"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version"
-echo "package $(basename "$deb"): $pages pages; Depends: $depends"
+echo "package $(basename "$deb"): $pages pages; Depends: $depends; Recommends: $recommends"

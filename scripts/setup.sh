@@ -15,8 +15,8 @@ if [ "${1:-}" = "--test" ]; then
         # a virtual X server, a small window manager, real input and screenshots
         xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
         clang-format clang-tidy
-        # the desktop's own checks: icons, Windows resources, entries, packages, accessibility
-        icoutils binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file
+        # the desktop's own checks: icons, Windows resources and code, entries, packages, accessibility
+        icoutils binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file
         dbus at-spi2-core python3-pyatspi
     )
 fi

@@ -17,8 +17,8 @@ if [ "${1:-}" = "--test" ]; then
         # a Wayland session inside the virtual X server, and the toolkit's Wayland platform
         weston qt6-wayland
         clang-format clang-tidy
-        # the desktop's own checks: icons, Windows resources, entries, packages, accessibility
-        icoutils binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file
+        # the desktop's own checks: icons, Windows resources and code, entries, packages, accessibility
+        icoutils binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file
         dbus at-spi2-core python3-pyatspi
     )
 fi

@@ -1,5 +1,6 @@
 // The page view against a real web engine: what it loads, and what hostile pages cannot make it do.
 #include "guitestmain.h"
+#include "platform/process.h"
 #include "viewer/webbrowser.h"
 
 #include <QApplication>
@@ -16,8 +17,6 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 #include <QWindow>
-
-#include <csignal>
 
 using namespace Qt::StringLiterals;
 using viewer::WebBrowser;
@@ -434,7 +433,7 @@ void tst_WebBrowser::killedRenderProcessIsRecovered()
     const qint64 renderer = view()->page()->renderProcessPid();
     QVERIFY(renderer > 0);
     QSignalSpy finished(m_browser, &WebBrowser::loadFinished);
-    ::kill(pid_t(renderer), SIGKILL);
+    platform::killProcess(renderer);
     QVERIFY(finished.wait(15000));
     QCOMPARE(finished.last().at(0).toUrl(), QUrl::fromLocalFile(path(u"plain.html"_s)));
     QVERIFY(finished.last().at(1).toBool());

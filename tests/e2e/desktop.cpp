@@ -73,6 +73,27 @@ QByteArray toolOutput(const QString &program, const QStringList &arguments)
     return answer.output;
 }
 
+// Ends a process the harness started, gently first.
+void stop(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(1000);
+    }
+}
+
+// Puts an environment variable back as it was before the harness set it.
+void restoreEnvironment(const char *name, const QByteArray &previous)
+{
+    if (previous.isEmpty())
+        qunsetenv(name);
+    else
+        qputenv(name, previous);
+}
+
 } // namespace
 
 QString tool(const QString &program, const QStringList &arguments)
@@ -126,19 +147,9 @@ VirtualDisplay::VirtualDisplay(const QSize &size)
 
 VirtualDisplay::~VirtualDisplay()
 {
-    for (QProcess *process : {&m_windowManager, &m_server}) {
-        if (process->state() == QProcess::NotRunning)
-            continue;
-        process->terminate();
-        if (!process->waitForFinished(5000)) {
-            process->kill();
-            process->waitForFinished(1000);
-        }
-    }
-    if (m_previousDisplay.isEmpty())
-        qunsetenv("DISPLAY");
-    else
-        qputenv("DISPLAY", m_previousDisplay);
+    stop(m_windowManager);
+    stop(m_server);
+    restoreEnvironment("DISPLAY", m_previousDisplay);
 }
 
 WaylandCompositor::WaylandCompositor(const QSize &size)
@@ -198,20 +209,9 @@ WaylandCompositor::WaylandCompositor(const QSize &size)
 
 WaylandCompositor::~WaylandCompositor()
 {
-    if (m_compositor.state() != QProcess::NotRunning) {
-        m_compositor.terminate();
-        if (!m_compositor.waitForFinished(5000)) {
-            m_compositor.kill();
-            m_compositor.waitForFinished(1000);
-        }
-    }
-    for (const auto &[name, previous] :
-         {std::pair{"WAYLAND_DISPLAY", m_previousDisplay}, std::pair{"XDG_RUNTIME_DIR", m_previousRuntime}}) {
-        if (previous.isEmpty())
-            qunsetenv(name);
-        else
-            qputenv(name, previous);
-    }
+    stop(m_compositor);
+    restoreEnvironment("WAYLAND_DISPLAY", m_previousDisplay);
+    restoreEnvironment("XDG_RUNTIME_DIR", m_previousRuntime);
 }
 
 QImage WaylandCompositor::screenshot() const

@@ -32,6 +32,24 @@ QString platformPlugin(qint64 pid)
     return at < 0 ? QString() : map.mid(at + 14, map.indexOf(u".so"_s, at) - at - 14);
 }
 
+// Waits until the compositor shows the program's window with its caption drawn; the window's place,
+// and the screenshot that shows it. `desktop` is the screen before the window came.
+QRect waitForWindow(const WaylandCompositor &compositor, const QImage &desktop, QImage *shot)
+{
+    QRect window;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            window = compositor.windowGeometry(design::Caption.toString());
+            if (window.isEmpty())
+                return false;
+            *shot = compositor.screenshot();
+            const QPoint caption = window.topLeft() + QPoint(window.width() / 2, 10);
+            return shot->pixel(caption) != desktop.pixel(caption);
+        },
+        30000);
+    return shown ? window : QRect();
+}
+
 } // namespace
 
 class tst_Wayland : public QObject
@@ -49,28 +67,6 @@ private:
     std::unique_ptr<WaylandCompositor> m_compositor;
     std::unique_ptr<ProgramCopy> m_copy;
 };
-
-namespace {
-
-// Waits until the compositor shows the program's window with its caption drawn; the window's place,
-// and the screenshot that shows it. `desktop` is the screen before the window came.
-QRect waitForWindow(const WaylandCompositor &compositor, const QImage &desktop, QImage *shot)
-{
-    QRect window;
-    [[maybe_unused]] const bool shown = QTest::qWaitFor(
-        [&] {
-            window = compositor.windowGeometry(design::Caption.toString());
-            if (window.isEmpty())
-                return false;
-            *shot = compositor.screenshot();
-            const QPoint caption = window.topLeft() + QPoint(window.width() / 2, 10);
-            return shot->pixel(caption) != desktop.pixel(caption);
-        },
-        30000);
-    return window;
-}
-
-} // namespace
 
 void tst_Wayland::initTestCase()
 {
@@ -90,7 +86,7 @@ void tst_Wayland::cleanupTestCase()
 
 void tst_Wayland::session_data()
 {
-    QTest::addColumn<bool>("keep");
+    QTest::addColumn<bool>("keepScreenshots");
     QTest::newRow("first start on a new compositor") << true;
     QTest::newRow("second start") << false;
     QTest::newRow("third start") << false;
@@ -98,7 +94,7 @@ void tst_Wayland::session_data()
 
 void tst_Wayland::session()
 {
-    QFETCH(bool, keep);
+    QFETCH(bool, keepScreenshots);
     // The desktop where the window will stand, before it does.
     const QImage desktop = m_compositor->screenshot();
 
@@ -137,7 +133,7 @@ void tst_Wayland::session()
                  },
                  15000),
              qPrintable(u"the page view shows %1"_s.arg(shot.pixelColor(inPage).name())));
-    if (keep)
+    if (keepScreenshots)
         keepScreenshot(shot, u"wayland-page-1"_s);
 
     click(m_compositor->toScreen(window.topLeft() + closeButton(window)));

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QSurfaceFormat>
 #include <QWindow>
 
 #include <algorithm>
@@ -70,8 +71,9 @@ void SkinFrame::takeOverFrame()
     const bool fixed = m_window->minimumSize() == m_window->maximumSize();
     const QSize client = m_window->size();
 
-    // Where the mask leaves the cut-out on screen, the window paints it clear: it needs an alpha
-    // channel from its creation on.
+    // Where the mask leaves the cut-out on screen, the window paints it clear, which takes an alpha
+    // channel. Polished after its native window was made, the window asks that window's format for
+    // one too: the toolkit changes no format of a window already made.
     if (!m_windowSystem.maskCutsOutline) {
         m_window->setAttribute(Qt::WA_TranslucentBackground);
         if (QWindow *handle = m_window->windowHandle()) {

@@ -160,12 +160,13 @@ WaylandCompositor::WaylandCompositor(const QSize &size)
     if (!m_runtime.isValid())
         return;
     const QString socket = u"quelvaro-test"_s;
-    // Still from the first frame on: no fades or zooms that a screenshot could catch halfway.
+    // Still from the first frame on: no fades or zooms that a screenshot could catch halfway. And no
+    // panel: its launcher would open a terminal for a click left there, and its clock ticks.
     const QString settings = m_runtime.filePath(u"weston.ini"_s);
     QFile settingsFile(settings);
     if (!settingsFile.open(QIODevice::WriteOnly)
         || settingsFile.write("[shell]\nstartup-animation=none\nanimation=none\nclose-animation=none\n"
-                              "focus-animation=none\nlocking=false\n")
+                              "focus-animation=none\nlocking=false\npanel-position=none\n")
                < 0)
         return;
     settingsFile.close();
@@ -176,35 +177,47 @@ WaylandCompositor::WaylandCompositor(const QSize &size)
     m_compositor.setStandardOutputFile(QProcess::nullDevice());
     m_compositor.setStandardErrorFile(m_runtime.filePath(u"weston.log"_s));
     // The X11 backend has a seat (the headless one has none); --debug lets the screenshooter in.
-    m_compositor.start(u"weston"_s,
-                       {u"--backend=x11-backend.so"_s, u"--socket="_s + socket, u"--width=%1"_s.arg(size.width()),
-                        u"--height=%1"_s.arg(size.height()), u"--use-pixman"_s, u"--debug"_s, u"--idle-time=0"_s});
+    m_compositor.start(u"weston"_s, {u"--config="_s + settings, u"--backend=x11-backend.so"_s, u"--socket="_s + socket,
+                                     u"--width=%1"_s.arg(size.width()), u"--height=%1"_s.arg(size.height()),
+                                     u"--use-pixman"_s, u"--debug"_s, u"--idle-time=0"_s});
     if (!m_compositor.waitForStarted(10000))
         qFatal("The desktop tool weston cannot start: %s", qPrintable(m_compositor.errorString()));
     qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
     qputenv("WAYLAND_DISPLAY", socket.toLocal8Bit());
-    // Ready once its output is on the X screen, its shell has put up the background and the panel, and
-    // the picture holds still.
+    // Ready once its output is on the X screen, its shell has put up the background, and the picture
+    // holds still.
     QString output;
     QImage last;
     const bool ready = QTest::qWaitFor(
         [&] {
             output = ask(u"xwininfo"_s, {u"-name"_s, u"Weston Compositor - screen0"_s}).value_or(QString());
             const QString graph = ask(u"weston-debug"_s, {u"scene-graph"_s}).value_or(QString());
-            if (!output.contains(u"IsViewable"_s) || !graph.contains(u"background for output"_s)
-                || !graph.contains(u"panel for output"_s))
+            if (!output.contains(u"IsViewable"_s) || !graph.contains(u"background for output"_s))
                 return false;
             const QImage shot = screenshot();
-            // (The panel's clock may tick between two pictures: only what lies below it counts.)
-            const QRect below(0, 40, shot.width(), shot.height() - 40);
-            const bool still = !last.isNull() && shot.copy(below) == last.copy(below);
+            const bool still = !last.isNull() && shot == last;
             last = shot;
             return still;
         },
         20000);
-    if (ready)
-        m_outputOrigin = {intAfter(output, u"Absolute upper-left X:"_s), intAfter(output, u"Absolute upper-left Y:"_s)};
+    if (!ready)
+        return;
     // (An output at the screen's very corner would read as none: openbox always frames it.)
+    const QPoint origin(intAfter(output, u"Absolute upper-left X:"_s), intAfter(output, u"Absolute upper-left Y:"_s));
+    // The seat follows the X pointer once the pointer has entered the output. A pointer that an
+    // earlier test left where the output then came up is not followed, and a click lands at the
+    // output's corner; so the pointer is taken out and brought back in.
+    movePointer(QPoint(0, 0));
+    const QPoint middle(size.width() / 2, size.height() / 2);
+    movePointer(origin + middle);
+    const bool following = QTest::qWaitFor(
+        [&] {
+            const QRect cursor = viewGeometry(u"role wl_pointer-cursor"_s);
+            return !cursor.isEmpty() && (cursor.topLeft() - middle).manhattanLength() < 64;
+        },
+        5000);
+    if (following)
+        m_outputOrigin = origin;
 }
 
 WaylandCompositor::~WaylandCompositor()
@@ -233,10 +246,15 @@ QImage WaylandCompositor::screenshot() const
 
 QRect WaylandCompositor::windowGeometry(const QString &title) const
 {
+    return viewGeometry(u"top-level window '"_s + title + u"'"_s);
+}
+
+QRect WaylandCompositor::viewGeometry(const QString &description) const
+{
     // "View 0 (role xdg_toplevel, ..., top-level window 'TITLE' of APP-ID, ...):" and below it
     // "position: (x1, y1) -> (x2, y2)".
     const QString graph = ask(u"weston-debug"_s, {u"scene-graph"_s}).value_or(QString());
-    const qsizetype view = graph.indexOf(u"top-level window '"_s + title + u"'"_s);
+    const qsizetype view = graph.indexOf(description);
     if (view < 0)
         return {};
     static const QRegularExpression position(uR"re(position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\))re"_s);

@@ -70,6 +70,9 @@ public:
     QString log() const;
 
 private:
+    // Where it shows the first view whose description in its scene graph holds this text.
+    QRect viewGeometry(const QString &description) const;
+
     QTemporaryDir m_runtime;
     QProcess m_compositor;
     QPoint m_outputOrigin;

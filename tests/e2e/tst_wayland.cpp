@@ -126,13 +126,14 @@ void tst_Wayland::session()
     QVERIFY(!firstTitle.isEmpty());
     click(m_compositor->toScreen(window.topLeft() + firstTitle.center()));
     const QPoint inPage = window.topLeft() + pageView.extentsInWindow().center();
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     shot = m_compositor->screenshot();
-                     return shot.pixelColor(inPage) == ProgramCopy::colourOf(1);
-                 },
-                 15000),
-             qPrintable(u"the page view shows %1"_s.arg(shot.pixelColor(inPage).name())));
+    const bool pageShown = QTest::qWaitFor(
+        [&] {
+            shot = m_compositor->screenshot();
+            return shot.pixelColor(inPage) == ProgramCopy::colourOf(1);
+        },
+        15000);
+    QVERIFY2(pageShown, qPrintable(u"the page view shows %1 (%2)"_s.arg(shot.pixelColor(inPage).name(),
+                                                                        keepScreenshot(shot, u"wayland-no-page"_s))));
     if (keepScreenshots)
         keepScreenshot(shot, u"wayland-page-1"_s);
 

@@ -132,8 +132,10 @@ void tst_Wayland::session()
             return shot.pixelColor(inPage) == ProgramCopy::colourOf(1);
         },
         15000);
-    QVERIFY2(pageShown, qPrintable(u"the page view shows %1 (%2)"_s.arg(shot.pixelColor(inPage).name(),
-                                                                        keepScreenshot(shot, u"wayland-no-page"_s))));
+    // (The screenshot is kept only when the page did not come.)
+    if (!pageShown)
+        QFAIL(qPrintable(u"the page view shows %1 (%2)"_s.arg(shot.pixelColor(inPage).name(),
+                                                              keepScreenshot(shot, u"wayland-no-page"_s))));
     if (keepScreenshots)
         keepScreenshot(shot, u"wayland-page-1"_s);
 

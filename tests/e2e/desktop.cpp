@@ -354,6 +354,16 @@ void movePointer(const QPoint &screenPoint)
     tool(u"xdotool"_s, {u"mousemove"_s, QString::number(screenPoint.x()), QString::number(screenPoint.y())});
 }
 
+QPoint captionButton(const QRect &window, int index)
+{
+    return {window.right() - 5 - index * 23 - 10, window.top() + 4 + 10};
+}
+
+QPoint captionIcon(const QRect &window)
+{
+    return window.topLeft() + QPoint(14, 14);
+}
+
 void click(const QPoint &screenPoint, int button)
 {
     movePointer(screenPoint);
@@ -404,8 +414,6 @@ QString roleName(Role role)
         return u"label"_s;
     case Role::List:
         return u"list"_s;
-    case Role::MenuItem:
-        return u"menu item"_s;
     case Role::PageTab:
         return u"page tab"_s;
     case Role::PushButton:
@@ -505,19 +513,6 @@ QRect Control::extents() const
 QRect Control::extentsInWindow() const
 {
     return extentsIn(CoordinatesInWindow);
-}
-
-bool Control::isEnabled() const
-{
-    if (!*this)
-        return false;
-    const std::optional<QVariant> answer = call(m_bus, m_service, m_path, AccessibleInterface, u"GetState"_s, {});
-    if (!answer)
-        return false;
-    // Two words of state bits; "enabled" is bit 8 of the first.
-    QList<uint> words;
-    answer->value<QDBusArgument>() >> words;
-    return !words.isEmpty() && (words.constFirst() & (1u << 8)) != 0;
 }
 
 QRect Control::extentsIn(uint coordinates) const

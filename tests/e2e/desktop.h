@@ -106,6 +106,12 @@ void mapCharacters(const QString &characters);
 void click(const QPoint &screenPoint, int button = 1);
 void movePointer(const QPoint &screenPoint);
 
+// The skin's caption is drawn, not made of controls, so its parts are placed by the skin's measures,
+// for a window whose outer rectangle is `window`: the buttons from the right edge (0 close,
+// 1 maximize, 2 minimize; 21 wide with 2 between, 5 in, 4 down) and the icon.
+QPoint captionButton(const QRect &window, int index);
+QPoint captionIcon(const QRect &window);
+
 QImage screenshot();
 // Saves a screenshot where a person can look at it after the run, and returns its path.
 QString keepScreenshot(const QImage &image, const QString &name);
@@ -151,7 +157,6 @@ enum class Role : uint {
     Label = 29,
     List = 31,
     PageTab = 37,
-    MenuItem = 35,
     PushButton = 43,
     // The document of the page a web view shows.
     DocumentWeb = 95,
@@ -173,7 +178,6 @@ public:
     QRect extents() const;
     // Where it stands in its window: on Wayland, where a program does not know its window's place.
     QRect extentsInWindow() const;
-    bool isEnabled() const;
 
 private:
     friend class AccessibleControls;

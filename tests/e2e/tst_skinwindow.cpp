@@ -18,12 +18,6 @@ const QString UpdateButton = u"软件更新"_s;
 const QString FirstTab = u"中医药酒"_s;
 const QString AboutTab = u"关于"_s;
 
-// Caption buttons from the right edge: close, maximize, minimize, 21 wide with 2 between, 5 in.
-QPoint captionButton(const QRect &window, int index)
-{
-    return {window.right() - 5 - index * 23 - 10, window.top() + 4 + 10};
-}
-
 bool isOrange(const QColor &c)
 {
     // (Green well above blue: a red edge blending into grey is not orange.)
@@ -265,7 +259,7 @@ void tst_SkinWindow::windowMenu()
 {
     QVERIFY(start());
     const int before = visibleWindows(*m_program);
-    click(m_outer.topLeft() + QPoint(14, 14)); // the icon
+    click(captionIcon(m_outer));
     QTRY_COMPARE(visibleWindows(*m_program), before + 1);
     QTest::qWait(300);
     keepScreenshot(screenshot().copy(m_outer.adjusted(0, 0, 0, 0)), u"skin-window-menu"_s);

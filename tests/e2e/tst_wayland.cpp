@@ -15,12 +15,6 @@ namespace {
 
 const QColor CutOut(255, 0, 255);
 
-// The caption's close button, in the window: 5 in from the right edge, 21 wide, 4 down.
-QPoint closeButton(const QRect &window)
-{
-    return {window.width() - 5 - 10, 4 + 10};
-}
-
 // Which platform plugin the process has loaded, from its memory map.
 QString platformPlugin(qint64 pid)
 {
@@ -139,7 +133,7 @@ void tst_Wayland::session()
     if (keepScreenshots)
         keepScreenshot(shot, u"wayland-page-1"_s);
 
-    click(m_compositor->toScreen(window.topLeft() + closeButton(window)));
+    click(m_compositor->toScreen(captionButton(window, 0)));
     const std::optional<int> exitCode = program.waitForExit();
     QVERIFY2(exitCode, "the close button did not end the program");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -162,7 +156,7 @@ void tst_Wayland::windowMenuPassesOverMove()
     // The menu opens from the caption's icon. The window is not minimized or maximized, so Restore is
     // disabled, and a compositor starts no move without a button held: the first command the keys
     // reach is Minimize. (Where Move is offered, the keys stop on it.)
-    const QPoint icon = window.topLeft() + QPoint(14, 14);
+    const QPoint icon = captionIcon(window);
     click(m_compositor->toScreen(icon));
     const QPoint belowIcon = icon + QPoint(20, 20);
     QVERIFY(

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Runs a command (by default `make test`) in a clean Debian 13 root, on a fresh clone of this
+# repository's current commit, as a newcomer on Debian 13 would. The minimal base root and apt's
+# downloads are kept under ~/.cache/quelvaro/debian13, so that later runs only unpack packages; each
+# run gets a copy of the base root of its own, removed when the run ends. Needs root (debootstrap,
+# chroot, mount).
+#
+#   scripts/debian13.sh                 # make test
+#   scripts/debian13.sh make bench      # any command, in the clone's folder
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$(pwd)
+command=("$@")
+[ ${#command[@]} -gt 0 ] || command=(make test)
+
+[ "$(id -u)" -eq 0 ] || { echo "debian13.sh: needs root (debootstrap, chroot, mount)" >&2; exit 1; }
+
+suite=trixie
+mirror=http://deb.debian.org/debian
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/quelvaro/debian13"
+base="$cache/base"
+archives="$cache/archives"
+mkdir -p "$cache" "$archives/partial"
+
+if ! command -v debootstrap >/dev/null; then
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap
+fi
+
+# What a fresh Debian 13 machine has before it clones the repository: the base system, its updates
+# and security archive, and make.
+if [ ! -e "$base/.quelvaro-base-complete" ]; then
+    rm -rf "$base"
+    echo "debian13: making the base root (once)"
+    debootstrap --variant=minbase --include=make --cache-dir="$archives" "$suite" "$base" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
+        { tail -20 "$cache/debootstrap.log" >&2; exit 1; }
+    cat >"$base/etc/apt/sources.list" <<EOF
+deb $mirror $suite main
+deb $mirror $suite-updates main
+deb http://deb.debian.org/debian-security $suite-security main
+EOF
+    touch "$base/.quelvaro-base-complete"
+fi
+
+root=$(mktemp -d "$cache/run.XXXXXX")
+mounts=()
+cleanup() {
+    local i
+    for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
+        umount -l "${mounts[i]}" 2>/dev/null || true
+    done
+    # Never remove a tree that still has anything of the host mounted in it.
+    if grep -q " $root/" /proc/self/mounts; then
+        echo "debian13: $root still has mounts; left in place" >&2
+    else
+        rm -rf "$root"
+    fi
+}
+trap cleanup EXIT
+
+cp -a "$base/." "$root/"
+bind() { # SOURCE TARGET [mount options]
+    mkdir -p "$2"
+    mount "${@:3}" --bind "$1" "$2"
+    mounts+=("$2")
+}
+mount -t proc proc "$root/proc" && mounts+=("$root/proc")
+mount -t sysfs sysfs "$root/sys" && mounts+=("$root/sys")
+bind /dev "$root/dev"
+bind /dev/pts "$root/dev/pts"
+mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm" && mounts+=("$root/dev/shm")
+bind "$archives" "$root/var/cache/apt/archives"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+
+# The commit, as a clone sees it; nothing uncommitted comes along.
+commit=$(git rev-parse HEAD)
+git clone --quiet --no-hardlinks "$repo" "$root/work/quelvaro"
+git -C "$root/work/quelvaro" checkout --quiet --detach "$commit"
+echo "debian13: $(cat "$root/etc/debian_version"), commit $(git rev-parse --short "$commit"): ${command[*]}"
+
+chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    LANG=C.UTF-8 TERM="${TERM:-dumb}" ${CI:+CI="$CI"} DEBIAN_FRONTEND=noninteractive \
+    bash -c 'cd /work/quelvaro && exec "$@"' debian13 "${command[@]}"

@@ -5,7 +5,7 @@
 #include <QFile>
 
 #ifdef Q_OS_WIN
-#include <qt_windows.h>
+#include "windowsapi.h"
 #endif
 
 namespace platform {

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #ifdef Q_OS_WIN
-#include <qt_windows.h>
+#include "windowsapi.h"
 
 #include <shellapi.h>
 #else

@@ -1,7 +1,7 @@
 #include "platform/process.h"
 
 #ifdef Q_OS_WIN
-#include <qt_windows.h>
+#include "windowsapi.h"
 #else
 #include <csignal>
 #include <sys/types.h>

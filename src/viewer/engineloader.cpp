@@ -5,18 +5,40 @@
 
 #include <QFileInfo>
 #include <QPluginLoader>
+#include <QStringList>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace viewer {
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
 
-// The engine expects to be set up for drawing through the graphics card before the application
-// starts, and says so when it is not; the view draws in software on purpose.
+// The engine expects the application to be set up for drawing through the graphics card, and says so
+// when it is not: the view draws in software on purpose. Qt 6.4's engine only notes it. Qt 6.8's sets
+// up a shared OpenGL context of its own when it is loaded, and looks for the graphics card's maker to
+// tune itself by; on X11 the program has no OpenGL (see platform/graphics.h), so both fail, each with
+// a line. Asking for the shared context before the application is made, as the engine would have it,
+// makes it at start instead: measured on Qt 6.8, the first paint came some 130 ms later, on X11 and on
+// Wayland alike, for a context the view never draws with.
 bool isExpectedNotice(const QString &message)
 {
-    return message.startsWith(u"Qt WebEngine seems to be initialized from a plugin.")
-           || message.trimmed() == u"No suitable graphics backend found";
+    static const QStringList expected = {
+        u"Qt WebEngine seems to be initialized from a plugin."_s,
+        u"No suitable graphics backend found"_s,
+        u"Attribute Qt::AA_ShareOpenGLContexts must be set before QCoreApplication is created."_s,
+        u"QXcbIntegration: Cannot create platform OpenGL context, neither GLX nor EGL are enabled"_s,
+        u"QXcbIntegration: Cannot create platform offscreen surface, neither GLX nor EGL are enabled"_s,
+        u"QRhiGles2: Failed to create temporary context"_s,
+        u"QRhiGles2: Failed to create context"_s,
+        u"QVulkanInstance: Failed to initialize Vulkan"_s,
+        u"Unable to detect GPU vendor."_s,
+    };
+    const QString line = message.trimmed();
+    return std::any_of(expected.cbegin(), expected.cend(),
+                       [&](const QString &notice) { return line.startsWith(notice); });
 }
 
 void filterNotices(QtMsgType type, const QMessageLogContext &context, const QString &message)

@@ -800,4 +800,11 @@ QString Program::errorOutput()
     return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
 
+QStringList Program::notices()
+{
+    QStringList lines = errorOutput().split(u'\n', Qt::SkipEmptyParts);
+    lines.removeAll(u"Sandboxing disabled by user."_s);
+    return lines;
+}
+
 } // namespace desktop

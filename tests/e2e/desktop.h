@@ -135,6 +135,9 @@ public:
     qint64 pid() const { return m_process.processId(); }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     QString errorOutput();
+    // What the program printed beyond the web engine's own line about the sandbox, which the tests turn
+    // off as root: on a normal start, nothing.
+    QStringList notices();
 
 private:
     QProcess m_process;

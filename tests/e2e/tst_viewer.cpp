@@ -20,6 +20,7 @@ private slots:
     void typedCharactersFindTitles();
     void latinLetterChangesNothing();
     void builtPageNextToItsTitle();
+    void startsShowsAndEndsQuietly();
 
 private:
     // Which colour page the view shows, waiting for it to become `expected`; 0 when none.
@@ -135,6 +136,16 @@ void tst_Viewer::builtPageNextToItsTitle()
     if (QTest::currentTestFailed())
         return;
     keepScreenshot(screenshot().copy(frameGeometry(window)), u"page-12"_s);
+}
+
+void tst_Viewer::startsShowsAndEndsQuietly()
+{
+    // A start, a page and the end, with nothing printed: the engine's own start-up included.
+    QVERIFY(click(m_titles.child(1)));
+    QCOMPARE(shownPage(2), 2);
+    key(u"alt+F4"_s);
+    QCOMPARE(m_program->waitForExit().value_or(-1), 0);
+    QVERIFY2(m_program->notices().isEmpty(), qPrintable(m_program->notices().join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(tst_Viewer)

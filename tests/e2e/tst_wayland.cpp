@@ -138,10 +138,9 @@ void tst_Wayland::session()
     QVERIFY2(exitCode, "the close button did not end the program");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(*exitCode, 0);
-    // Nothing to say about the platform: no warning about a place, an activation or a move.
-    const QStringList said = program.errorOutput().split(u'\n', Qt::SkipEmptyParts);
-    for (const QString &line : said)
-        QVERIFY2(line == u"Sandboxing disabled by user."_s, qPrintable(line));
+    // Nothing to say about the platform: no warning about a place, an activation, a move or the
+    // graphics.
+    QVERIFY2(program.notices().isEmpty(), qPrintable(program.notices().join(u'\n')));
 }
 
 void tst_Wayland::windowMenuPassesOverMove()

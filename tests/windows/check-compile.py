@@ -6,8 +6,10 @@
 Each source is checked with the MinGW cross compiler (-fsyntax-only) and the flags the build itself
 gives it: its defines, include folders, language standard and warnings, with -Werror. Only flags
 that belong to the Linux target go (position-independent code, sanitizers, threads, outputs,
-dependency files), and Qt's Linux mkspec is swapped for its Windows one. So the Q_OS_WIN branches,
-which no build here compiles, meet the Windows API's real types; and the check reads the build's own
+dependency files), and Qt's Linux mkspec is swapped for its Windows one. The one Windows-only header
+that Qt's GUI headers include comes from this check's own stand-in (standin/), since a Linux package
+of Qt need not ship it; everything else of Windows is MinGW's own. So the Q_OS_WIN branches, which
+no build here compiles, meet the Windows API's real types; and the check reads the build's own
 commands, so it cannot drift from what the build compiles.
 """
 import json
@@ -21,6 +23,8 @@ import tempfile
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
+# What a Windows build of Qt ships and a Linux one may not, as this check's own stand-ins.
+STANDIN = Path(__file__).resolve().parent / "standin"
 WINDOWS_BRANCH = re.compile(r"\b(Q_OS_WIN|_WIN32)\b")
 # Flags of the Linux build that a Windows target refuses or reads otherwise, and those that write.
 DROPPED = {"-c", "-fPIC", "-fpic", "-fPIE", "-fpie", "-pie", "-pthread", "-MD", "-MMD"}
@@ -41,7 +45,8 @@ def windows_mkspec(argument):
 
 def mingw_command(entry, compiler, dependencies):
     source = Path(entry["directory"], entry["file"])
-    command = [compiler, "-fsyntax-only"]
+    # Searched before Qt's folders, so that every Qt package is checked against the same stand-in.
+    command = [compiler, "-fsyntax-only", "-isystem", str(STANDIN)]
     arguments = iter(arguments_of(entry)[1:])  # the native compiler goes
     for argument in arguments:
         if argument in DROPPED or argument.startswith(DROPPED_PREFIXES):

@@ -7,6 +7,9 @@
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFullScreenRequest>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QWebEnginePermission>
+#endif
 #include <QWebEngineProfile>
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineScript>
@@ -52,9 +55,13 @@ public:
 
 QByteArray RecipePage::scriptEngineSwitch()
 {
-    // Scripts' memory is collected sooner: otherwise a page process grows by tens of megabytes over a
-    // few thousand pages, held-key browsing included.
-    return QByteArray("--js-flags=\"--optimize-for-size --expose-gc-as=") + Collector + '"';
+    // Scripts' memory is kept small and collected as the reader goes: otherwise a page process grows by
+    // tens of megabytes over a few thousand pages. Qt 6.8's script engine puts off its first full
+    // collection until the scripts hold far more than these pages ever do (measured: some 350 MB over
+    // 2,000 held-key pages); from 8 MB on, its limits follow what the pages really keep, and a page that
+    // needs more still gets it.
+    return QByteArray("--js-flags=\"--optimize-for-size --initial-old-space-size=8 --expose-gc-as=") + Collector
+           + '"';
 }
 
 QWebEngineProfile *RecipePage::createProfile(QObject *parent)
@@ -63,6 +70,11 @@ QWebEngineProfile *RecipePage::createProfile(QObject *parent)
     auto *profile = new QWebEngineProfile(parent);
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.8 would remember a refusal and refuse the next request unseen: each one is asked, and
+    // noted, anew.
+    profile->setPersistentPermissionsPolicy(QWebEngineProfile::PersistentPermissionsPolicy::AskEveryTime);
+#endif
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest *download) {
         qCInfo(lcPage, "Refused a download of %s", qPrintable(download->url().toDisplayString()));
         download->cancel();
@@ -88,7 +100,9 @@ void RecipePage::collectWhenIdle()
 {
     // Every page left behind stays in its process's memory until the next collection, which the
     // script engine times by its own measure: at a held key's pace that is some ten megabytes later.
-    // Once the reader rests on a page, what the pages before it left is collected at once.
+    // Once the reader rests on a page, what the pages before it left is collected at once. (Qt 6.4's
+    // engine gives the memory back with it; Qt 6.8's keeps the freed pages for the next pages' scripts
+    // until its own memory reducer runs, some seconds later.)
     m_idle.setSingleShot(true);
     m_idle.setInterval(IdleMs);
     connect(this, &QWebEnginePage::loadStarted, &m_idle, &QTimer::stop);
@@ -102,10 +116,7 @@ void RecipePage::collectWhenIdle()
 void RecipePage::refuseRequests()
 {
     // Requests that could only bring up a dialog, a window or a file are refused, always and silently.
-    connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
-        qCInfo(lcPage, "Refused %s the permission %d", qPrintable(origin.toDisplayString()), int(feature));
-        setFeaturePermission(origin, feature, PermissionDeniedByUser);
-    });
+    refusePermissions();
     connect(this, &QWebEnginePage::fullScreenRequested, this, [](QWebEngineFullScreenRequest request) {
         qCInfo(lcPage, "Refused full screen to %s", qPrintable(request.origin().toDisplayString()));
         request.reject();
@@ -129,6 +140,23 @@ void RecipePage::refuseRequests()
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
     // printRequested has no answer: unheard, it prints nothing and shows nothing.
+}
+
+void RecipePage::refusePermissions()
+{
+    // Qt 6.8 asks with a request object of its own; the question and the answer stay the same.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    connect(this, &QWebEnginePage::permissionRequested, this, [](QWebEnginePermission permission) {
+        qCInfo(lcPage, "Refused %s the permission %d", qPrintable(permission.origin().toDisplayString()),
+               int(permission.permissionType()));
+        permission.deny();
+    });
+#else
+    connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
+        qCInfo(lcPage, "Refused %s the permission %d", qPrintable(origin.toDisplayString()), int(feature));
+        setFeaturePermission(origin, feature, PermissionDeniedByUser);
+    });
+#endif
 }
 
 void RecipePage::trimContextMenu()

@@ -40,6 +40,7 @@ protected:
 
 private:
     void refuseRequests();
+    void refusePermissions();
     void trimContextMenu();
     void collectWhenIdle();
 

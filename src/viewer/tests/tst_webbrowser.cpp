@@ -143,11 +143,14 @@ private slots:
     void missingPageShowsTheErrorPage();
     void killedRenderProcessIsRecovered();
     void pagesLeftBehindAreCollected();
+    void heldKeyPagesDoNotPileUp();
 
 private:
     bool loadAndWait(const QString &file);
     bool waitForTitle(const QString &title);
     QString evaluate(const QString &script);
+    // What the page process's scripts hold, as the script engine counts it.
+    double scriptMegabytes() { return evaluate(u"performance.memory.usedJSHeapSize"_s).toDouble() / (1024 * 1024); }
     QString path(const QString &file) const { return m_dir.filePath(file); }
     // The engine's own view, the one showing now.
     QWebEngineView *view() const { return m_browser->findChild<QWebEngineView *>(); }
@@ -161,6 +164,9 @@ private:
 
 void tst_WebBrowser::initTestCase()
 {
+    // The script engine's own count of its memory, exact rather than rounded (the engine starts with the
+    // first view, and reads its switches then).
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--enable-precise-memory-info");
     QLoggingCategory::setFilterRules(u"quelvaro.page.info=true"_s);
     testHandler = qInstallMessageHandler(noteRefusals);
     QVERIFY(m_dir.isValid());
@@ -443,16 +449,35 @@ void tst_WebBrowser::killedRenderProcessIsRecovered()
 
 void tst_WebBrowser::pagesLeftBehindAreCollected()
 {
-    // A page that made some 60 MB of objects, then the next page: once the reader rests on that one, the
+    // A page that made some 50 MB of objects, then the next page: once the reader rests on that one, the
     // first page's objects go, long before the script engine would have collected them by itself.
     QVERIFY(loadAndWait(u"garbage.html"_s));
     QVERIFY(waitForTitle(u"made"_s));
-    const qint64 renderer = view()->page()->renderProcessPid();
-    const double holding = privateMegabytes(renderer);
-    QVERIFY(holding > 60);
+    QVERIFY2(scriptMegabytes() > 40, qPrintable(QString::number(scriptMegabytes())));
     QVERIFY(loadAndWait(u"plain.html"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(scriptMegabytes() < 10, 2500);
+}
+
+void tst_WebBrowser::heldKeyPagesDoNotPileUp()
+{
+    // Pages at a held key's pace, each one left before it has settled: the page process keeps what the
+    // first ones took and no more, as the script engine collects the pages behind as it goes.
+    QVERIFY(loadAndWait(u"plain.html"_s));
+    const qint64 renderer = view()->page()->renderProcessPid();
+    for (int i = 0; i < 40; ++i)
+        m_browser->Navigate(path(i % 2 ? u"plain.html"_s : u"other.html"_s));
+    QVERIFY(loadAndWait(u"plain.html"_s));
+    QTest::qWait(1000);
+    const double settled = privateMegabytes(renderer);
+    for (int i = 0; i < 400; ++i) {
+        m_browser->Navigate(path(i % 2 ? u"plain.html"_s : u"other.html"_s));
+        QTest::qWait(25);
+    }
+    QVERIFY(loadAndWait(u"plain.html"_s));
+    QTest::qWait(1000);
     QCOMPARE(view()->page()->renderProcessPid(), renderer);
-    QTRY_VERIFY_WITH_TIMEOUT(privateMegabytes(renderer) < holding - 40, 2500);
+    const double held = privateMegabytes(renderer);
+    QVERIFY2(held < settled + 20, qPrintable(u"%1 MB after 400 pages, %2 MB before"_s.arg(held).arg(settled)));
 }
 
 QUELVARO_GUI_TEST_MAIN(tst_WebBrowser)

@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is missing first.
-.PHONY: run test bench build setup setup-test configure format clean
+.PHONY: run test test-debian13 bench build setup setup-test configure format clean
 
 run: build
 	scripts/run.sh
@@ -10,6 +10,11 @@ test: setup-test configure
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	scripts/run-tests.sh --sanitize
+
+# `make test` again, on a fresh clone of this commit in a clean Debian 13 root (needs root; the base
+# root and apt's downloads are kept under ~/.cache/quelvaro/debian13).
+test-debian13:
+	scripts/debian13.sh make test
 
 # Prints the program's speed and memory against the toolkit's floor (several minutes; not part of test).
 bench: setup-test configure

@@ -13,6 +13,7 @@ repo=$(pwd)
 command=("$@")
 [ ${#command[@]} -gt 0 ] || command=(make test)
 
+started=$(date +%s)
 [ "$(id -u)" -eq 0 ] || { echo "debian13.sh: needs root (debootstrap, chroot, mount)" >&2; exit 1; }
 
 suite=trixie
@@ -45,7 +46,12 @@ fi
 root=$(mktemp -d "$cache/run.XXXXXX")
 mounts=()
 cleanup() {
-    local i
+    local i process
+    # Whatever the command left running in the root (a display server, a bus) goes first.
+    for process in /proc/[0-9]*; do
+        [ "$(readlink "$process/root" 2>/dev/null)" = "$root" ] && kill -9 "${process#/proc/}" 2>/dev/null
+    done
+    sleep 0.5
     for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
         umount -l "${mounts[i]}" 2>/dev/null || true
     done
@@ -59,17 +65,17 @@ cleanup() {
 trap cleanup EXIT
 
 cp -a "$base/." "$root/"
-bind() { # SOURCE TARGET [mount options]
-    mkdir -p "$2"
-    mount "${@:3}" --bind "$1" "$2"
-    mounts+=("$2")
+mount_in() { # TARGET, then mount's own arguments
+    mkdir -p "$1"
+    mount "${@:2}" "$1"
+    mounts+=("$1")
 }
-mount -t proc proc "$root/proc" && mounts+=("$root/proc")
-mount -t sysfs sysfs "$root/sys" && mounts+=("$root/sys")
-bind /dev "$root/dev"
-bind /dev/pts "$root/dev/pts"
-mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm" && mounts+=("$root/dev/shm")
-bind "$archives" "$root/var/cache/apt/archives"
+mount_in "$root/proc" -t proc proc
+mount_in "$root/sys" -t sysfs sysfs
+mount_in "$root/dev" --bind /dev
+mount_in "$root/dev/pts" --bind /dev/pts
+mount_in "$root/dev/shm" -t tmpfs -o mode=1777 tmpfs
+mount_in "$root/var/cache/apt/archives" --bind "$archives"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 # The commit, as a clone sees it; nothing uncommitted comes along.
@@ -78,6 +84,9 @@ git clone --quiet --no-hardlinks "$repo" "$root/work/quelvaro"
 git -C "$root/work/quelvaro" checkout --quiet --detach "$commit"
 echo "debian13: $(cat "$root/etc/debian_version"), commit $(git rev-parse --short "$commit"): ${command[*]}"
 
+status=0
 chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     LANG=C.UTF-8 TERM="${TERM:-dumb}" ${CI:+CI="$CI"} DEBIAN_FRONTEND=noninteractive \
-    bash -c 'cd /work/quelvaro && exec "$@"' debian13 "${command[@]}"
+    bash -c 'cd /work/quelvaro && exec "$@"' debian13 "${command[@]}" || status=$?
+echo "debian13: ${command[*]} ended with $status after $(($(date +%s) - started)) s"
+exit "$status"

@@ -20,6 +20,8 @@ QString innermost(const std::exception &error)
     } catch (const std::exception &inner) {
         return innermost(inner);
     } catch (...) {
+        // A nested exception of no standard type has no message: the outer one's stands.
+        return QString::fromUtf8(error.what());
     }
     return QString::fromUtf8(error.what());
 }
@@ -46,6 +48,7 @@ QString innermostMessage(const std::exception_ptr &error)
     } catch (const std::exception &e) {
         return innermost(e);
     } catch (...) {
+        return {}; // no standard type, no message
     }
     return {};
 }
@@ -65,6 +68,7 @@ QString errorClassName(const std::exception_ptr &error)
     } catch (const std::exception &e) {
         return readableTypeName(typeid(e));
     } catch (...) {
+        return {}; // no standard type, no name
     }
     return {};
 }

@@ -24,6 +24,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <optional>
+
 namespace skin {
 namespace {
 
@@ -31,7 +33,7 @@ const char ThemedProperty[] = "quelvaro.skinned";
 
 // Which of the skin's kinds of control a widget is, by its class; none for what the skin never draws
 // (labels, a web view, a plain widget).
-SkinData::SkinControl kindOf(const QWidget *widget)
+std::optional<SkinData::SkinControl> kindOf(const QWidget *widget)
 {
     using K = SkinData::SkinControl;
     if (const auto *menu = qobject_cast<const QMenu *>(widget))
@@ -67,7 +69,7 @@ SkinData::SkinControl kindOf(const QWidget *widget)
         return K::xcMainMenu;
     if (qobject_cast<const QToolBar *>(widget))
         return K::xcToolbar;
-    return SkinData::SkinControl(0);
+    return std::nullopt;
 }
 
 } // namespace
@@ -187,8 +189,8 @@ void SkinEngine::themeControl(QWidget *control)
         label->setPalette(palette);
         label->setIndent(0);
     }
-    const SkinData::SkinControl kind = kindOf(control);
-    if (!kind || !(m_settings.SkinControls & kind))
+    const std::optional<SkinData::SkinControl> kind = kindOf(control);
+    if (!kind || !(m_settings.SkinControls & *kind))
         return;
     if (qobject_cast<QMenu *>(control))
         control->setPalette(m_style->skinPalette());

@@ -62,7 +62,8 @@ void tst_SkinPack::builtSkinReads()
 {
     QString error;
     const std::optional<skin::Skin> skin = skin::readSkin(builtSkin(), &error);
-    QVERIFY2(skin, qPrintable(error));
+    if (!skin)
+        QFAIL(qPrintable(error));
     QCOMPARE(skin->face, QColor(237, 237, 237));
     QCOMPARE(skin->highlight, QColor(176, 0, 0));
     QCOMPARE(skin->listBorder, QColor(172, 168, 153));

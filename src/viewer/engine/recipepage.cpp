@@ -60,8 +60,7 @@ QByteArray RecipePage::scriptEngineSwitch()
     // collection until the scripts hold far more than these pages ever do (measured: some 350 MB over
     // 2,000 held-key pages); from 8 MB on, its limits follow what the pages really keep, and a page that
     // needs more still gets it.
-    return QByteArray("--js-flags=\"--optimize-for-size --initial-old-space-size=8 --expose-gc-as=") + Collector
-           + '"';
+    return QByteArray("--js-flags=\"--optimize-for-size --initial-old-space-size=8 --expose-gc-as=") + Collector + '"';
 }
 
 QWebEngineProfile *RecipePage::createProfile(QObject *parent)
@@ -146,7 +145,7 @@ void RecipePage::refusePermissions()
 {
     // Qt 6.8 asks with a request object of its own; the question and the answer stay the same.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    connect(this, &QWebEnginePage::permissionRequested, this, [](QWebEnginePermission permission) {
+    connect(this, &QWebEnginePage::permissionRequested, this, [](const QWebEnginePermission &permission) {
         qCInfo(lcPage, "Refused %s the permission %d", qPrintable(permission.origin().toDisplayString()),
                int(permission.permissionType()));
         permission.deny();

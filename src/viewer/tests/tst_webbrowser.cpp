@@ -405,8 +405,8 @@ void tst_WebBrowser::contextMenuOffersNoWindowOrFile()
 {
     QVERIFY(loadAndWait(u"link.html"_s));
     clickPage(Qt::RightButton);
-    QMenu *menu = nullptr;
-    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    const QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QStringList offered;
     for (const QAction *action : menu->actions()) {
         if (action->isVisible() && !action->isSeparator())

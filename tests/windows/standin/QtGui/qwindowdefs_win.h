@@ -5,8 +5,8 @@
 #ifndef QUELVARO_QWINDOWDEFS_WIN_STANDIN_H
 #define QUELVARO_QWINDOWDEFS_WIN_STANDIN_H
 
-#define QUELVARO_WINDOWS_HANDLE(name) \
-    struct name##__;                  \
+#define QUELVARO_WINDOWS_HANDLE(name)                                                                                  \
+    struct name##__;                                                                                                   \
     typedef struct name##__ *name
 
 QUELVARO_WINDOWS_HANDLE(HINSTANCE);

@@ -406,7 +406,7 @@ void tst_WebBrowser::contextMenuOffersNoWindowOrFile()
     QVERIFY(loadAndWait(u"link.html"_s));
     clickPage(Qt::RightButton);
     QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
-    const QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QStringList offered;
     for (const QAction *action : menu->actions()) {
         if (action->isVisible() && !action->isSeparator())

@@ -57,7 +57,7 @@ QByteArray RecipePage::scriptEngineSwitch()
 {
     // Scripts' memory is kept small and collected as the reader goes: otherwise a page process grows by
     // tens of megabytes over a few thousand pages. Qt 6.8's script engine puts off its first full
-    // collection until the scripts hold far more than these pages ever do (measured: some 350 MB over
+    // collection until the scripts hold far more than these pages ever do (measured: some 340 MB over
     // 2,000 held-key pages); from 8 MB on, its limits follow what the pages really keep, and a page that
     // needs more still gets it.
     return QByteArray("--js-flags=\"--optimize-for-size --initial-old-space-size=8 --expose-gc-as=") + Collector + '"';

@@ -133,6 +133,7 @@ private slots:
     void scriptsCannotReadLocalFiles();
     void silentScriptDialogs_data();
     void silentScriptDialogs();
+    void everyPermissionRequestIsRefusedAnew();
     void newWindowsAreRefused_data();
     void newWindowsAreRefused();
     void windowOpenAtLoadIsRefused();
@@ -323,6 +324,17 @@ void tst_WebBrowser::silentScriptDialogs()
     QVERIFY2(waitForTitle(outcome), qPrintable(evaluate(u"document.title"_s)));
     QCOMPARE(visibleTopLevels(), 1);
     QVERIFY(loadAndWait(u"plain.html"_s));
+}
+
+void tst_WebBrowser::everyPermissionRequestIsRefusedAnew()
+{
+    // The same page asks twice: each request is refused, and each refusal noted; none is remembered.
+    for (int time = 1; time <= 2; ++time) {
+        QVERIFY(loadAndWait(u"location.html"_s));
+        QVERIFY2(waitForTitle(u"location denied"_s), qPrintable(evaluate(u"document.title"_s)));
+        QTRY_COMPARE(refusalsOf(u"Refused file:"_s), time);
+        QVERIFY(loadAndWait(u"plain.html"_s));
+    }
 }
 
 void tst_WebBrowser::newWindowsAreRefused_data()

@@ -4,6 +4,7 @@
 #include "identity/identity.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
+#include "platform/images.h"
 #include "platform/startupclock.h"
 #include "platform/termination.h"
 #include "ui/unit1.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -31,7 +33,7 @@ QIcon programIcon(IconImages images)
         sizes.resize(1);
     QIcon icon;
     for (const int size : std::as_const(sizes))
-        icon.addFile(u":/icons/%1.png"_s.arg(size), QSize(size, size));
+        icon.addPixmap(QPixmap::fromImage(platform::readPng(u":/icons/%1.png"_s.arg(size))));
     return icon;
 }
 

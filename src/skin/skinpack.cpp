@@ -1,5 +1,7 @@
 #include "skin/skinpack.h"
 
+#include "platform/images.h"
+
 #include <QHash>
 #include <QtEndian>
 
@@ -108,8 +110,8 @@ public:
     QImage image(const QString &section)
     {
         const QString name = m_description.value(section + u"/Image");
-        QImage image;
-        if (name.isEmpty() || !m_files.contains(name) || !image.loadFromData(m_files.value(name), "PNG"))
+        const QImage image = platform::readPng(m_files.value(name));
+        if (image.isNull())
             fail(u"%1 names no readable image"_s.arg(section));
         return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }

@@ -1,6 +1,7 @@
 // Selecting a title in the real program shows its page: real clicks and typed keys under X.
 #include "desktop.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -143,6 +144,11 @@ void tst_Viewer::startsShowsAndEndsQuietly()
     // A start, a page and the end, with nothing printed: the engine's own start-up included.
     QVERIFY(click(m_titles.child(1)));
     QCOMPARE(shownPage(2), 2);
+    // The program's images are read without the image plugins, which would bring in libraries the
+    // start does not need (on Debian 13 the PDF one, and the network behind it).
+    QFile maps(u"/proc/%1/maps"_s.arg(m_program->pid()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY2(!maps.readAll().contains("/imageformats/"), "an image plugin was loaded");
     key(u"alt+F4"_s);
     QCOMPARE(m_program->waitForExit().value_or(-1), 0);
     QVERIFY2(m_program->notices().isEmpty(), qPrintable(m_program->notices().join(u'\n')));

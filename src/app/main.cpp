@@ -2,6 +2,7 @@
 #include "core/application.h"
 #include "core/startup.h"
 #include "identity/identity.h"
+#include "platform/environment.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/images.h"
@@ -41,6 +42,7 @@ QIcon programIcon(IconImages images)
 
 int main(int argc, char *argv[])
 {
+    platform::keepStartEnvironment();
     platform::noteStartup("main");
     core::installFatalErrorHandler();
     platform::drawWithoutOpenGl();

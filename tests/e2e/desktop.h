@@ -133,6 +133,8 @@ public:
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = 15s);
     void signal(int number);
     qint64 pid() const { return m_process.processId(); }
+    // The environment the program was started with.
+    QProcessEnvironment environment() const { return m_process.processEnvironment(); }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     QString errorOutput();
     // What the program printed beyond the web engine's own line about the sandbox, which the tests turn

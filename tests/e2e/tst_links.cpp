@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QProcessEnvironment>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -17,14 +19,15 @@ const QString UpdateButton = u"软件更新"_s;
 const QString PromotionalLink = u"淘宝天猫正品vu药酒"_s;
 
 // A default browser of the test's own, registered for http in a private XDG data and config home:
-// it writes down every address it is handed.
+// it writes down every address it is handed, and the environment it was started with.
 class FakeBrowser
 {
 public:
     FakeBrowser()
     {
         const QString recorder = m_home.filePath(u"fake-browser"_s);
-        write(recorder, u"#!/bin/sh\nprintf '%s\\n' \"$@\" >> '"_s + log() + u"'\n"_s);
+        write(recorder,
+              u"#!/bin/sh\nenv -0 > '"_s + environmentLog() + u"'\nprintf '%s\\n' \"$@\" >> '"_s + log() + u"'\n"_s);
         QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir().mkpath(m_home.filePath(u"data/applications"_s));
         QDir().mkpath(m_home.filePath(u"config"_s));
@@ -49,6 +52,23 @@ public:
                                               : QStringList();
     }
 
+    // The environment of its last start, less what the shells on the way (xdg-open's and its own) set.
+    QMap<QString, QString> startedWith() const
+    {
+        QMap<QString, QString> variables;
+        QFile file(environmentLog());
+        if (!file.open(QIODevice::ReadOnly))
+            return variables;
+        for (const QByteArray &entry : file.readAll().split('\0')) {
+            const qsizetype equals = entry.indexOf('=');
+            if (equals > 0)
+                variables.insert(QString::fromUtf8(entry.first(equals)), QString::fromUtf8(entry.mid(equals + 1)));
+        }
+        for (const QString &shells : {u"PWD"_s, u"OLDPWD"_s, u"SHLVL"_s, u"_"_s})
+            variables.remove(shells);
+        return variables;
+    }
+
     void unregister()
     {
         QFile::remove(desktopFile());
@@ -63,6 +83,7 @@ private:
             file.write(text.toUtf8());
     }
     QString log() const { return m_home.filePath(u"opened.txt"_s); }
+    QString environmentLog() const { return m_home.filePath(u"environment"_s); }
     QString desktopFile() const { return m_home.filePath(u"data/applications/fake-browser.desktop"_s); }
 
     QTemporaryDir m_home;
@@ -76,6 +97,7 @@ class tst_Links : public QObject
 
 private slots:
     void clicksReachTheDefaultBrowser();
+    void browserGetsTheProgramsOwnEnvironment();
     void noBrowserMeansNothingVisible();
 };
 
@@ -99,6 +121,41 @@ void tst_Links::clicksReachTheDefaultBrowser()
     QTRY_COMPARE_WITH_TIMEOUT(browser.opened().size(), 3, 10000);
     QCOMPARE(browser.opened().last(), Root + design::UpdatePageTail);
     QCOMPARE(visibleWindows(program), 1);
+}
+
+void tst_Links::browserGetsTheProgramsOwnEnvironment()
+{
+    // Whatever the program and its web engine set for themselves (the engine's switches, the X
+    // platform's OpenGL choice, the engine's driver settings) stays with them; what the user set, even
+    // for the engine, reaches the browser as it was.
+    FakeBrowser browser;
+    Program program(withAccessibility(browser.environment()
+                                      << u"QUELVARO_TEST_MARK=白 \"a\" $b \\c"_s << u"QTWEBENGINE_CHROMIUM_FLAGS"_s
+                                      << u"QT_XCB_GL_INTEGRATION"_s << u"force_s3tc_enable"_s
+                                      << u"QTWEBENGINE_DICTIONARIES_PATH=/nowhere"_s));
+    AccessibleControls controls(program);
+    QVERIFY(program.start());
+    const Window window = program.waitForWindow();
+    QVERIFY(!window.isNull());
+    activate(window);
+    // The page view is up, with its engine started.
+    const Control pageView = controls.pageView();
+    QVERIFY2(pageView, pageView.why());
+
+    QVERIFY(click(controls.find(Role::PushButton, UpdateButton)));
+    QTRY_COMPARE_WITH_TIMEOUT(browser.opened().size(), 1, 10000);
+    const QProcessEnvironment given = program.environment();
+    QMap<QString, QString> expected;
+    for (const QString &name : given.keys())
+        expected.insert(name, given.value(name));
+    for (const QString &shells : {u"PWD"_s, u"OLDPWD"_s, u"SHLVL"_s, u"_"_s})
+        expected.remove(shells);
+    const QMap<QString, QString> got = browser.startedWith();
+    for (auto it = got.begin(); it != got.end(); ++it)
+        QVERIFY2(expected.value(it.key()) == it.value(),
+                 qPrintable(u"set for the browser: "_s + it.key() + u'=' + it.value()));
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QVERIFY2(got.value(it.key()) == it.value(), qPrintable(u"not as given: "_s + it.key()));
 }
 
 void tst_Links::noBrowserMeansNothingVisible()

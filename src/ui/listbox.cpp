@@ -1,5 +1,7 @@
 #include "listbox.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 
@@ -57,8 +59,7 @@ ListBox::ListBox(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(true);
     setItemDelegate(new FixedHeightDelegate(this));
-    // Characters typed through an input method (most Chinese is) come to the search too.
-    setAttribute(Qt::WA_InputMethodEnabled);
+    keepInputMethodOn();
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { m_titles.clear(); });
     connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { m_titles.clear(); });
 }
@@ -148,6 +149,37 @@ void ListBox::inputMethodEvent(QInputMethodEvent *event)
     if (!event->commitString().isEmpty())
         typeAhead(event->commitString());
     event->accept();
+}
+
+QVariant ListBox::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // The input method's candidates open beside the current title (the base gives the title's place
+    // in the viewport, not in the list).
+    if (query == Qt::ImCursorRectangle && currentIndex().isValid())
+        return visualRect(currentIndex()).translated(viewport()->pos());
+    return QListWidget::inputMethodQuery(query);
+}
+
+void ListBox::focusInEvent(QFocusEvent *event)
+{
+    QListWidget::focusInEvent(event);
+    keepInputMethodOn();
+}
+
+void ListBox::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QListWidget::currentChanged(current, previous);
+    keepInputMethodOn();
+}
+
+void ListBox::keepInputMethodOn()
+{
+    // Characters typed through an input method (most Chinese is) come to the search too. The item view
+    // turns input methods off whenever it takes the focus or its current item changes, as its items are
+    // not editable; on again at once, the input method sees the list stay open to it.
+    setAttribute(Qt::WA_InputMethodEnabled);
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle);
 }
 
 bool ListBox::typeAhead(const QString &text)

@@ -1,0 +1,159 @@
+#include "inputmethod.h"
+
+#include "desktop.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+namespace desktop {
+namespace {
+
+// fcitx5's profile: the keyboard and pinyin, pinyin the one its switch turns on.
+constexpr char Fcitx5Profile[] = R"([Groups/0]
+Name=Default
+Default Layout=us
+DefaultIM=pinyin
+
+[Groups/0/Items/0]
+Name=keyboard-us
+Layout=
+
+[Groups/0/Items/1]
+Name=pinyin
+Layout=
+
+[GroupOrder]
+0=Default
+)";
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+} // namespace
+
+InputMethod::InputMethod(Kind kind)
+    : m_kind(kind)
+{
+    const QString config = m_home.filePath(u"config"_s);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Its settings, dictionaries and caches in the test's own folder, nothing in the user's.
+    environment.insert(u"XDG_CONFIG_HOME"_s, config);
+    environment.insert(u"XDG_DATA_HOME"_s, m_home.filePath(u"data"_s));
+    environment.insert(u"XDG_CACHE_HOME"_s, m_home.filePath(u"cache"_s));
+    environment.insert(u"GSETTINGS_BACKEND"_s, u"memory"_s);
+    m_daemon.setProcessEnvironment(environment);
+    m_daemon.setStandardOutputFile(QProcess::nullDevice());
+    m_daemon.setStandardErrorFile(m_home.filePath(u"daemon.log"_s));
+
+    if (kind == Kind::Fcitx5) {
+        QDir().mkpath(config + u"/fcitx5"_s);
+        QFile profile(config + u"/fcitx5/profile"_s);
+        if (!profile.open(QIODevice::WriteOnly) || profile.write(Fcitx5Profile) < 0) {
+            m_why = u"cannot write fcitx5's profile"_s;
+            return;
+        }
+        profile.close();
+        m_daemon.start(u"fcitx5"_s, {u"--replace"_s});
+        // Up once it answers on the session bus.
+        if (!m_daemon.waitForStarted(10000)
+            || !waitUntil([] { return ask(u"fcitx5-remote"_s, {}).has_value(); }, 15000)) {
+            m_why = u"fcitx5 did not come up on the session bus: "_s + m_daemon.errorString();
+            return;
+        }
+        setEnvironment("QT_IM_MODULE", "fcitx");
+        setEnvironment("XMODIFIERS", "@im=fcitx");
+    } else {
+        // No panel: the candidates are the panel's to show, and a panel is a desktop's.
+        m_daemon.start(u"ibus-daemon"_s, {u"--panel=disable"_s, u"--replace"_s, u"--verbose"_s});
+        if (!m_daemon.waitForStarted(10000)) {
+            m_why = u"ibus-daemon cannot start: "_s + m_daemon.errorString();
+            return;
+        }
+        // Its address is written into its private settings folder; the tools and the program find it
+        // by the environment.
+        QString address;
+        const bool up = waitUntil(
+            [&] {
+                QDir buses(config + u"/ibus/bus"_s);
+                const QStringList files = buses.entryList(QDir::Files);
+                if (files.isEmpty())
+                    return false;
+                QFile file(buses.filePath(files.constFirst()));
+                if (!file.open(QIODevice::ReadOnly))
+                    return false;
+                for (const QByteArray &line : file.readAll().split('\n')) {
+                    if (line.startsWith("IBUS_ADDRESS="))
+                        address = QString::fromUtf8(line.mid(13));
+                }
+                return !address.isEmpty();
+            },
+            15000);
+        if (!up) {
+            m_why = u"ibus-daemon wrote no address"_s;
+            return;
+        }
+        // Qt's IBus module finds the daemon by the file in the settings folder, as in a person's session,
+        // where the daemon and the programs share one; the tools take the address.
+        setEnvironment("XDG_CONFIG_HOME", config.toUtf8());
+        setEnvironment("IBUS_ADDRESS", address.toUtf8());
+        if (!waitUntil([] { return ask(u"ibus"_s, {u"list-engine"_s}).value_or(QString()).contains(u"libpinyin"_s); },
+                       15000)) {
+            m_why = u"IBus lists no libpinyin engine"_s;
+            return;
+        }
+        setEnvironment("QT_IM_MODULE", "ibus");
+        setEnvironment("XMODIFIERS", "@im=ibus");
+    }
+}
+
+InputMethod::~InputMethod()
+{
+    if (m_kind == Kind::IBus && m_daemon.state() == QProcess::Running)
+        ask(u"ibus"_s, {u"exit"_s});
+    if (m_daemon.state() == QProcess::Running) {
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(5000)) {
+            m_daemon.kill();
+            m_daemon.waitForFinished(5000);
+        }
+    }
+    for (const auto &[name, value] : m_previous) {
+        if (value)
+            qputenv(name.constData(), *value);
+        else
+            qunsetenv(name.constData());
+    }
+}
+
+bool InputMethod::switchToPinyin()
+{
+    if (m_kind == Kind::Fcitx5) {
+        ask(u"fcitx5-remote"_s, {u"-o"_s});
+        return waitUntil([] { return ask(u"fcitx5-remote"_s, {u"-n"_s}).value_or(QString()).trimmed() == u"pinyin"; },
+                         5000);
+    }
+    ask(u"ibus"_s, {u"engine"_s, u"libpinyin"_s});
+    return waitUntil([] { return ask(u"ibus"_s, {u"engine"_s}).value_or(QString()).trimmed() == u"libpinyin"; }, 5000);
+}
+
+void InputMethod::setEnvironment(const char *name, const QByteArray &value)
+{
+    if (!m_previous.contains(name))
+        m_previous[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    qputenv(name, value);
+}
+
+} // namespace desktop

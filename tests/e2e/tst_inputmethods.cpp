@@ -1,0 +1,112 @@
+// Chinese typed as people type it on Linux: through a real input method (fcitx5, IBus), into the
+// program's title list, judged by the page the program shows.
+#include "desktop.h"
+#include "inputmethod.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace desktop;
+
+Q_DECLARE_METATYPE(desktop::InputMethod::Kind)
+
+class tst_InputMethods : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void commitGoesToTheTypeAhead_data();
+    void commitGoesToTheTypeAhead();
+
+private:
+    int shownPage(int expected) { return shownColourPage(m_pageView, expected); }
+
+    std::unique_ptr<InputMethod> m_inputMethod;
+    std::unique_ptr<ProgramCopy> m_copy;
+    std::unique_ptr<Program> m_program;
+    std::unique_ptr<AccessibleControls> m_controls;
+    Control m_titles;
+    QRect m_pageView;
+};
+
+void tst_InputMethods::initTestCase()
+{
+    QVERIFY(!qEnvironmentVariableIsEmpty("DISPLAY"));
+    QVERIFY2(!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"), "the input methods answer on a session bus");
+}
+
+void tst_InputMethods::init()
+{
+    QFETCH(InputMethod::Kind, kind);
+    m_inputMethod = std::make_unique<InputMethod>(kind);
+    QVERIFY2(m_inputMethod->why().isEmpty(), qPrintable(m_inputMethod->why()));
+    m_copy = std::make_unique<ProgramCopy>();
+    QVERIFY(m_copy->isValid());
+    m_copy->writeColourPages();
+    m_program = std::make_unique<Program>(withAccessibility());
+    m_controls = std::make_unique<AccessibleControls>(*m_program);
+    QVERIFY(m_program->start(m_copy->executable()));
+    const Window window = m_program->waitForWindow();
+    QVERIFY(!window.isNull());
+    activate(window);
+    m_titles = m_controls->find(Role::List, u"药酒方"_s);
+    QVERIFY2(m_titles, m_titles.why());
+    const Control pageView = m_controls->pageView();
+    QVERIFY2(pageView, pageView.why());
+    m_pageView = pageView.extents();
+}
+
+void tst_InputMethods::cleanup()
+{
+    m_controls.reset();
+    m_program.reset();
+    m_copy.reset();
+    m_inputMethod.reset();
+}
+
+void tst_InputMethods::commitGoesToTheTypeAhead_data()
+{
+    QTest::addColumn<InputMethod::Kind>("kind");
+    QTest::newRow("fcitx5") << InputMethod::Kind::Fcitx5;
+    QTest::newRow("ibus") << InputMethod::Kind::IBus;
+}
+
+void tst_InputMethods::commitGoesToTheTypeAhead()
+{
+    // The list has the focus, on title 3; the input method is switched on for it.
+    QVERIFY(click(m_titles.child(2)));
+    QCOMPARE(shownPage(3), 3);
+    QVERIFY2(m_inputMethod->switchToPinyin(), "the list's input field did not take pinyin");
+    QTest::qWait(600);
+
+    // With nothing composed the input method lets the list's keys through.
+    key(u"Down"_s);
+    QCOMPARE(shownPage(4), 4);
+    key(u"End"_s);
+    QCOMPARE(shownPage(200), 200);
+    key(u"Home"_s);
+    QCOMPARE(shownPage(1), 1);
+    QTest::qWait(600);
+
+    // While a word is composed nothing is searched: "b" alone would find no title, "bai" neither.
+    type(u"bai"_s);
+    QTest::qWait(800);
+    QCOMPARE(shownPage(1), 1);
+    // Space commits the first candidate, 白: the first title that begins with it is title 18.
+    key(u"space"_s);
+    QCOMPARE(shownPage(18), 18);
+
+    // Escape drops a word being composed; nothing is selected by it.
+    QTest::qWait(600);
+    type(u"bai"_s);
+    QTest::qWait(300);
+    key(u"Escape"_s);
+    QTest::qWait(800);
+    QCOMPARE(shownPage(18), 18);
+}
+
+QTEST_GUILESS_MAIN(tst_InputMethods)
+#include "tst_inputmethods.moc"

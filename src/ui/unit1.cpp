@@ -90,8 +90,11 @@ TForm1::~TForm1() = default;
 
 void TForm1::applyWindowSettings()
 {
-    // The promotional link has a font of its own: the window's, in its own colour.
-    Label1->setFont(font());
+    // The promotional link has a font of its own: the window's face at the design's height, in its own
+    // colour. The resolution reaches it only through the text height, when the window scales.
+    QFont linkFont = font();
+    linkFont.setPixelSize(formgeometry::DesignFontHeight);
+    Label1->setFont(linkFont);
 
     Label2->setText(identity::Maker % u' ' % QUrl(links::SiteBaseUrl()).host());
 
@@ -123,7 +126,11 @@ void TForm1::scaleToTextHeight()
         labelFont.setPixelSize(formgeometry::mulDiv(labelFont.pixelSize(), textHeight, formgeometry::DesignTextHeight));
         Label1->setFont(labelFont);
     }
-    PageControl1->setTabRowHeight(formgeometry::scaleRect(designPageArea, textHeight).top());
+    const QRect pageArea = formgeometry::scaleRect(designPageArea, textHeight);
+    PageControl1->setTabRowHeight(pageArea.top());
+    // The list stands at its sheet's left edge and fills its height: the page area's height, which its
+    // own scaled height can miss by a pixel.
+    ListBox1->resize(ListBox1->width(), pageArea.height());
     // The labels size themselves to their texts.
     Label1->adjustSize();
     Label2->adjustSize();

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -94,6 +95,7 @@ private slots:
     void tabOrder_data();
     void tabOrder();
     void otherTextHeightScalesEverything();
+    void resolutionScalesTheWindow();
 
 private:
     void showForm();
@@ -344,11 +346,30 @@ void tst_Form::otherTextHeightScalesEverything()
     QCOMPARE(scaled->size(), formgeometry::scaleSize(QSize(846, 519), h));
     QCOMPARE(ui.Button1->geometry(), scale(QRect(763, 469, 75, 25)));
     QCOMPARE(ui.StatusBar1->geometry(), scale(QRect(0, 500, 846, 19)));
-    QCOMPARE(ui.ListBox1->geometry(), scale(QRect(0, 0, 193, 426)));
+    // The list fills its sheet's height: the page area's.
+    const QRect list = scale(QRect(0, 0, 193, 426));
+    QCOMPARE(ui.ListBox1->geometry(),
+             QRect(list.topLeft(), QSize(list.width(), scale(QRect(0, 37, 846, 426)).height())));
     QCOMPARE(ui.PageControl1->buttonTabBar()->rowHeight(), scale(QRect(0, 37, 846, 426)).top());
     QCOMPARE(ui.Label1->pos(), scale(QRect(45, 469, 130, 19)).topLeft());
     QCOMPARE(ui.Label1->font().pixelSize(), formgeometry::mulDiv(13, h, 19));
     QCOMPARE(ui.ListBox1->ItemHeight(), h);
+}
+
+void tst_Form::resolutionScalesTheWindow()
+{
+    // Run at 96 dpi and again at other resolutions (QT_FONT_DPI): the window font follows the
+    // resolution, and everything else follows the text height it gives.
+    const FreshForm form;
+    const Controls ui(form.get());
+    const int dpi = qRound(form->screen()->logicalDotsPerInch());
+    QCOMPARE(form->font().pixelSize(), formgeometry::fontHeightAt(dpi));
+    const int h = textHeightOf(form->font());
+    // The link's own font is the design's, scaled by the text height alone: the resolution must not
+    // reach it twice.
+    QCOMPARE(ui.Label1->font().pixelSize(), formgeometry::mulDiv(formgeometry::DesignFontHeight, h, 19));
+    // The list fills its sheet's height, with no strip below it.
+    QCOMPARE(ui.ListBox1->height(), formgeometry::scaleRect(QRect(0, 37, 846, 426), h).height());
 }
 
 QUELVARO_GUI_TEST_MAIN(tst_Form)

@@ -95,9 +95,11 @@ void tst_InputMethods::commitGoesToTheTypeAhead()
     type(u"bai"_s);
     QTest::qWait(800);
     QCOMPARE(shownPage(1), 1);
-    // Space commits the first candidate, 白: the first title that begins with it is title 18.
+    // Space commits the engine's first candidate, 白 or 百 as its language model ranks them (fcitx5 on
+    // Debian 12 and 13 differ): the page shown is that of the first title that begins with it.
     key(u"space"_s);
-    QCOMPARE(shownPage(18), 18);
+    const int committed = shownColourPage(m_pageView, 18, 3s);
+    QVERIFY2(committed == 18 || committed == 44, qPrintable(u"page %1 after the commit"_s.arg(committed)));
 
     // Escape drops a word being composed; nothing is selected by it.
     QTest::qWait(600);
@@ -105,7 +107,7 @@ void tst_InputMethods::commitGoesToTheTypeAhead()
     QTest::qWait(300);
     key(u"Escape"_s);
     QTest::qWait(800);
-    QCOMPARE(shownPage(18), 18);
+    QCOMPARE(shownPage(committed), committed);
 }
 
 QTEST_GUILESS_MAIN(tst_InputMethods)

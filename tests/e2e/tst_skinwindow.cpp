@@ -239,7 +239,12 @@ void tst_SkinWindow::captionButtons()
 
 void tst_SkinWindow::captionDragMovesTheWindow()
 {
-    QVERIFY(start());
+    QVERIFY(start(withAccessibility()));
+    // Once the page view's engine is up: while it loads, just after the first paint, the window's
+    // thread is busy for a few hundred ms, and a move asked for then starts from wherever the pointer
+    // is when the window gets to it (measured on Debian 13: 70 of the 100 pixels followed).
+    const Control pageView = m_controls->pageView();
+    QVERIFY2(pageView, pageView.why());
     const QPoint grip = m_outer.topLeft() + QPoint(300, 14);
     tool(u"xdotool"_s, {u"mousemove"_s, QString::number(grip.x()), QString::number(grip.y()), u"mousedown"_s, u"1"_s});
     for (int step = 1; step <= 10; ++step) {

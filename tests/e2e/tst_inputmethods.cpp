@@ -89,12 +89,33 @@ void tst_InputMethods::commitGoesToTheTypeAhead()
     QCOMPARE(shownPage(200), 200);
     key(u"Home"_s);
     QCOMPARE(shownPage(1), 1);
+    // On to title 10, away from the list's top corner.
+    tool(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"40"_s, u"--repeat"_s, u"9"_s, u"Down"_s});
+    QCOMPARE(shownPage(10), 10);
     QTest::qWait(600);
 
     // While a word is composed nothing is searched: "b" alone would find no title, "bai" neither.
     type(u"bai"_s);
     QTest::qWait(800);
-    QCOMPARE(shownPage(1), 1);
+    QCOMPARE(shownPage(10), 10);
+    QFETCH(InputMethod::Kind, kind);
+    if (kind == InputMethod::Kind::Fcitx5) {
+        // Its candidates open just below the title being typed on. (IBus runs without its panel here,
+        // which is a desktop's part.)
+        const QRect row = m_titles.child(9).extents();
+        const std::optional<QString> found =
+            ask(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Fcitx5 Input Window$"_s});
+        QVERIFY2(found, "fcitx5 shows no candidates");
+        const QRect candidates = clientGeometry(Window{found->split(u'\n', Qt::SkipEmptyParts).constFirst()});
+        QVERIFY2(qAbs(candidates.left() - row.left()) <= 30 && candidates.top() >= row.top()
+                     && candidates.top() <= row.bottom() + 30,
+                 qPrintable(u"candidates at %1,%2; the title at %3,%4 to %5,%6"_s.arg(candidates.left())
+                                .arg(candidates.top())
+                                .arg(row.left())
+                                .arg(row.top())
+                                .arg(row.right())
+                                .arg(row.bottom())));
+    }
     // Space commits the engine's first candidate, 白 or 百 as its language model ranks them (fcitx5 on
     // Debian 12 and 13 differ): the page shown is that of the first title that begins with it.
     key(u"space"_s);

@@ -18,6 +18,16 @@ const QString Root = identity::SiteBaseUrl.toString();
 const QString UpdateButton = u"软件更新"_s;
 const QString PromotionalLink = u"淘宝天猫正品vu药酒"_s;
 
+// An environment by its variables, less those the shells between the program and the browser
+// (xdg-open's and the fake browser's own) set for themselves.
+using Variables = QMap<QString, QString>;
+Variables withoutShellVariables(Variables variables)
+{
+    for (const QString &name : {u"PWD"_s, u"OLDPWD"_s, u"SHLVL"_s, u"_"_s})
+        variables.remove(name);
+    return variables;
+}
+
 // A default browser of the test's own, registered for http in a private XDG data and config home:
 // it writes down every address it is handed, and the environment it was started with.
 class FakeBrowser
@@ -52,10 +62,10 @@ public:
                                               : QStringList();
     }
 
-    // The environment of its last start, less what the shells on the way (xdg-open's and its own) set.
-    QMap<QString, QString> startedWith() const
+    // The environment of its last start.
+    Variables startedWith() const
     {
-        QMap<QString, QString> variables;
+        Variables variables;
         QFile file(environmentLog());
         if (!file.open(QIODevice::ReadOnly))
             return variables;
@@ -64,8 +74,6 @@ public:
             if (equals > 0)
                 variables.insert(QString::fromUtf8(entry.first(equals)), QString::fromUtf8(entry.mid(equals + 1)));
         }
-        for (const QString &shells : {u"PWD"_s, u"OLDPWD"_s, u"SHLVL"_s, u"_"_s})
-            variables.remove(shells);
         return variables;
     }
 
@@ -145,12 +153,11 @@ void tst_Links::browserGetsTheProgramsOwnEnvironment()
     QVERIFY(click(controls.find(Role::PushButton, UpdateButton)));
     QTRY_COMPARE_WITH_TIMEOUT(browser.opened().size(), 1, 10000);
     const QProcessEnvironment given = program.environment();
-    QMap<QString, QString> expected;
+    Variables givenVariables;
     for (const QString &name : given.keys())
-        expected.insert(name, given.value(name));
-    for (const QString &shells : {u"PWD"_s, u"OLDPWD"_s, u"SHLVL"_s, u"_"_s})
-        expected.remove(shells);
-    const QMap<QString, QString> got = browser.startedWith();
+        givenVariables.insert(name, given.value(name));
+    const Variables expected = withoutShellVariables(givenVariables);
+    const Variables got = withoutShellVariables(browser.startedWith());
     for (auto it = got.begin(); it != got.end(); ++it)
         QVERIFY2(expected.value(it.key()) == it.value(),
                  qPrintable(u"set for the browser: "_s + it.key() + u'=' + it.value()));

@@ -22,9 +22,10 @@ if [ "${1:-}" = "--test" ]; then
         icoutils binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file
         dbus at-spi2-core python3-pyatspi
     )
-    # Real input methods that type Chinese: fcitx5 with pinyin, and IBus with libpinyin (GNOME's). Their
-    # recommendations (configuration tools, desktop panels) are a desktop's, not the tests'.
-    lean_packages=(fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin)
+    # The real programs a person runs beside this one: input methods that type Chinese (fcitx5 with
+    # pinyin, and IBus with libpinyin, GNOME's) and GNOME's compositor. Their recommendations
+    # (configuration tools, desktop panels, a desktop's sound) are a desktop's, not the tests'.
+    lean_packages=(fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin mutter)
 fi
 
 not_installed() {

@@ -2,6 +2,7 @@
 
 #include "colourpages.h"
 #include "designvalues.h"
+#include "harness_p.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -25,7 +26,8 @@
 using namespace Qt::StringLiterals;
 
 namespace desktop {
-namespace {
+
+namespace detail {
 
 int intAfter(const QString &text, const QString &label)
 {
@@ -38,6 +40,31 @@ void pause(std::chrono::milliseconds duration)
 {
     QThread::msleep(static_cast<unsigned long>(duration.count()));
 }
+
+void stop(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(1000);
+    }
+}
+
+void restoreEnvironment(const char *name, const QByteArray &previous)
+{
+    if (previous.isEmpty())
+        qunsetenv(name);
+    else
+        qputenv(name, previous);
+}
+
+} // namespace detail
+
+using namespace detail;
+
+namespace {
 
 struct Answer
 {
@@ -71,27 +98,6 @@ QByteArray toolOutput(const QString &program, const QStringList &arguments)
         qFatal("The desktop tool %s failed with exit code %d: %s\n%s", qPrintable(program), answer.exitCode,
                qPrintable((QStringList{program} + arguments).join(u' ')), qPrintable(answer.errors));
     return answer.output;
-}
-
-// Ends a process the harness started, gently first.
-void stop(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(1000);
-    }
-}
-
-// Puts an environment variable back as it was before the harness set it.
-void restoreEnvironment(const char *name, const QByteArray &previous)
-{
-    if (previous.isEmpty())
-        qunsetenv(name);
-    else
-        qputenv(name, previous);
 }
 
 } // namespace
@@ -150,126 +156,6 @@ VirtualDisplay::~VirtualDisplay()
     stop(m_windowManager);
     stop(m_server);
     restoreEnvironment("DISPLAY", m_previousDisplay);
-}
-
-WaylandCompositor::WaylandCompositor(const QSize &size)
-    : m_previousDisplay(qgetenv("WAYLAND_DISPLAY"))
-    , m_previousRuntime(qgetenv("XDG_RUNTIME_DIR"))
-{
-    // A runtime folder of its own, as private as a session's (QTemporaryDir makes it 0700).
-    if (!m_runtime.isValid())
-        return;
-    const QString socket = u"quelvaro-test"_s;
-    // Still from the first frame on: no fades or zooms that a screenshot could catch halfway. And no
-    // panel: its launcher would open a terminal for a click left there, and its clock ticks.
-    const QString settings = m_runtime.filePath(u"weston.ini"_s);
-    QFile settingsFile(settings);
-    if (!settingsFile.open(QIODevice::WriteOnly)
-        || settingsFile.write("[shell]\nstartup-animation=none\nanimation=none\nclose-animation=none\n"
-                              "focus-animation=none\nlocking=false\npanel-position=none\n")
-               < 0)
-        return;
-    settingsFile.close();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"XDG_RUNTIME_DIR"_s, m_runtime.path());
-    environment.remove(u"WAYLAND_DISPLAY"_s);
-    m_compositor.setProcessEnvironment(environment);
-    m_compositor.setStandardOutputFile(QProcess::nullDevice());
-    m_compositor.setStandardErrorFile(m_runtime.filePath(u"weston.log"_s));
-    // The X11 backend has a seat (the headless one has none); --debug lets the screenshooter in.
-    m_compositor.start(u"weston"_s, {u"--config="_s + settings, u"--backend=x11-backend.so"_s, u"--socket="_s + socket,
-                                     u"--width=%1"_s.arg(size.width()), u"--height=%1"_s.arg(size.height()),
-                                     u"--use-pixman"_s, u"--debug"_s, u"--idle-time=0"_s});
-    if (!m_compositor.waitForStarted(10000))
-        qFatal("The desktop tool weston cannot start: %s", qPrintable(m_compositor.errorString()));
-    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
-    qputenv("WAYLAND_DISPLAY", socket.toLocal8Bit());
-    // Ready once its output is on the X screen, its shell has put up the background, and the picture
-    // holds still.
-    QString output;
-    QImage last;
-    const bool ready = QTest::qWaitFor(
-        [&] {
-            output = ask(u"xwininfo"_s, {u"-name"_s, u"Weston Compositor - screen0"_s}).value_or(QString());
-            const QString graph = ask(u"weston-debug"_s, {u"scene-graph"_s}).value_or(QString());
-            if (!output.contains(u"IsViewable"_s) || !graph.contains(u"background for output"_s))
-                return false;
-            const QImage shot = screenshot();
-            const bool still = !last.isNull() && shot == last;
-            last = shot;
-            return still;
-        },
-        20000);
-    if (!ready)
-        return;
-    // (An output at the screen's very corner would read as none: openbox always frames it.)
-    const QPoint origin(intAfter(output, u"Absolute upper-left X:"_s), intAfter(output, u"Absolute upper-left Y:"_s));
-    // The seat follows the X pointer once the pointer has entered the output. A pointer that an
-    // earlier test left where the output then came up is not followed, and a click lands at the
-    // output's corner; so the pointer is taken out and brought back in.
-    movePointer(QPoint(0, 0));
-    const QPoint middle(size.width() / 2, size.height() / 2);
-    movePointer(origin + middle);
-    const bool following = QTest::qWaitFor(
-        [&] {
-            const QRect cursor = viewGeometry(u"role wl_pointer-cursor"_s);
-            return !cursor.isEmpty() && (cursor.topLeft() - middle).manhattanLength() < 64;
-        },
-        5000);
-    if (following)
-        m_outputOrigin = origin;
-}
-
-WaylandCompositor::~WaylandCompositor()
-{
-    stop(m_compositor);
-    restoreEnvironment("WAYLAND_DISPLAY", m_previousDisplay);
-    restoreEnvironment("XDG_RUNTIME_DIR", m_previousRuntime);
-}
-
-QImage WaylandCompositor::screenshot() const
-{
-    // The screenshooter writes its picture into the current folder, under a name of its own.
-    const QDir here = QDir::current();
-    const QStringList before = here.entryList({u"wayland-screenshot-*.png"_s});
-    tool(u"weston-screenshooter"_s, {});
-    const QStringList after = here.entryList({u"wayland-screenshot-*.png"_s});
-    for (const QString &file : after) {
-        if (before.contains(file))
-            continue;
-        QImage shot(here.filePath(file));
-        QFile::remove(here.filePath(file));
-        return shot;
-    }
-    qFatal("The desktop tool weston-screenshooter wrote no picture");
-}
-
-QRect WaylandCompositor::windowGeometry(const QString &title) const
-{
-    return viewGeometry(u"top-level window '"_s + title + u"'"_s);
-}
-
-QRect WaylandCompositor::viewGeometry(const QString &description) const
-{
-    // "View 0 (role xdg_toplevel, ..., top-level window 'TITLE' of APP-ID, ...):" and below it
-    // "position: (x1, y1) -> (x2, y2)".
-    const QString graph = ask(u"weston-debug"_s, {u"scene-graph"_s}).value_or(QString());
-    const qsizetype view = graph.indexOf(description);
-    if (view < 0)
-        return {};
-    static const QRegularExpression position(uR"re(position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\))re"_s);
-    const QRegularExpressionMatch match = position.match(graph, view);
-    if (!match.hasMatch())
-        return {};
-    const QPoint topLeft(match.captured(1).toInt(), match.captured(2).toInt());
-    const QPoint end(match.captured(3).toInt(), match.captured(4).toInt());
-    return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
-}
-
-QString WaylandCompositor::log() const
-{
-    QFile file(m_runtime.filePath(u"weston.log"_s));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 QString name(const Window &window)

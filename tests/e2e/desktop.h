@@ -48,38 +48,6 @@ private:
     QByteArray m_previousDisplay;
 };
 
-// A Wayland compositor (weston) inside the test's virtual X server: its output is one X window there,
-// and its seat takes the X test extension's input. While it lives, WAYLAND_DISPLAY and XDG_RUNTIME_DIR
-// name it, so that a program started then joins it as it joins a person's Wayland session.
-class WaylandCompositor
-{
-public:
-    explicit WaylandCompositor(const QSize &size = QSize(1024, 700));
-    ~WaylandCompositor();
-    WaylandCompositor(const WaylandCompositor &) = delete;
-    WaylandCompositor &operator=(const WaylandCompositor &) = delete;
-
-    bool isValid() const { return !m_outputOrigin.isNull(); }
-    // Its own picture of its output.
-    QImage screenshot() const;
-    // Where it shows the top-level window of this title, in the output's coordinates; empty while it
-    // shows none.
-    QRect windowGeometry(const QString &title) const;
-    // Where a point of the output is on the X screen.
-    QPoint toScreen(const QPoint &outputPoint) const { return m_outputOrigin + outputPoint; }
-    QString log() const;
-
-private:
-    // Where it shows the first view whose description in its scene graph holds this text.
-    QRect viewGeometry(const QString &description) const;
-
-    QTemporaryDir m_runtime;
-    QProcess m_compositor;
-    QPoint m_outputOrigin;
-    QByteArray m_previousDisplay;
-    QByteArray m_previousRuntime;
-};
-
 struct Window
 {
     QString id;

@@ -1,10 +1,13 @@
-// The real program in a Wayland session: weston inside the virtual X server, with a real seat driven
-// through the X test extension, and looked at through the compositor's own screenshots.
+// The real program in a Wayland session: weston, or GNOME's mutter (QUELVARO_COMPOSITOR=mutter),
+// inside the virtual X server, with a real seat driven through the X test extension.
+#include "compositor.h"
 #include "designvalues.h"
 #include "desktop.h"
 
 #include <QFile>
+#include <QLibraryInfo>
 #include <QTest>
+#include <QVersionNumber>
 
 #include <csignal>
 
@@ -26,15 +29,24 @@ QString platformPlugin(qint64 pid)
     return at < 0 ? QString() : map.mid(at + 14, map.indexOf(u".so"_s, at) - at - 14);
 }
 
-// Waits until the compositor shows the program's window with its caption drawn; the window's place,
+// The compositor's desktop once an earlier start's window is gone; null if it stays.
+QImage emptyDesktop(const WaylandCompositor &compositor)
+{
+    if (!QTest::qWaitFor([&] { return compositor.windowGeometry(design::Caption.toString()).isEmpty(); }, 10000))
+        return {};
+    return compositor.screenshot();
+}
+
+// Waits until the compositor shows the program's window in one place with its caption drawn; the window's place,
 // and the screenshot that shows it. `desktop` is the screen before the window came.
 QRect waitForWindow(const WaylandCompositor &compositor, const QImage &desktop, QImage *shot)
 {
     QRect window;
     const bool shown = QTest::qWaitFor(
         [&] {
+            const QRect last = window;
             window = compositor.windowGeometry(design::Caption.toString());
-            if (window.isEmpty())
+            if (window.isEmpty() || window != last)
                 return false;
             *shot = compositor.screenshot();
             const QPoint caption = window.topLeft() + QPoint(window.width() / 2, 10);
@@ -58,6 +70,11 @@ private slots:
     void windowMenuPassesOverMove();
 
 private:
+    QString screenshotName(const QString &what) const
+    {
+        return u"wayland-%1-%2"_s.arg(WaylandCompositor::nameOf(m_compositor->kind()), what);
+    }
+
     std::unique_ptr<WaylandCompositor> m_compositor;
     std::unique_ptr<ProgramCopy> m_copy;
 };
@@ -65,8 +82,10 @@ private:
 void tst_Wayland::initTestCase()
 {
     QVERIFY(!qEnvironmentVariableIsEmpty("DISPLAY"));
+    const std::optional<WaylandCompositor::Kind> kind = WaylandCompositor::kindAskedFor();
+    QVERIFY2(kind, "QUELVARO_COMPOSITOR names no compositor the harness knows");
     // Made here, so that the first row is the first start on a new compositor.
-    m_compositor = std::make_unique<WaylandCompositor>();
+    m_compositor = std::make_unique<WaylandCompositor>(*kind);
     QVERIFY2(m_compositor->isValid(), qPrintable(m_compositor->log()));
     m_copy = std::make_unique<ProgramCopy>();
     QVERIFY(m_copy->isValid());
@@ -90,7 +109,8 @@ void tst_Wayland::session()
 {
     QFETCH(bool, keepScreenshots);
     // The desktop where the window will stand, before it does.
-    const QImage desktop = m_compositor->screenshot();
+    const QImage desktop = emptyDesktop(*m_compositor);
+    QVERIFY(!desktop.isNull());
 
     // DISPLAY stays set, as in a Wayland session with its X server for older programs.
     Program program(withAccessibility());
@@ -129,9 +149,9 @@ void tst_Wayland::session()
     // (The screenshot is kept only when the page did not come.)
     if (!pageShown)
         QFAIL(qPrintable(u"the page view shows %1 (%2)"_s.arg(shot.pixelColor(inPage).name(),
-                                                              keepScreenshot(shot, u"wayland-no-page"_s))));
+                                                              keepScreenshot(shot, screenshotName(u"no-page"_s)))));
     if (keepScreenshots)
-        keepScreenshot(shot, u"wayland-page-1"_s);
+        keepScreenshot(shot, screenshotName(u"page-1"_s));
 
     click(m_compositor->toScreen(captionButton(window, 0)));
     const std::optional<int> exitCode = program.waitForExit();
@@ -145,7 +165,14 @@ void tst_Wayland::session()
 
 void tst_Wayland::windowMenuPassesOverMove()
 {
-    const QImage desktop = m_compositor->screenshot();
+    // Qt 6.4's Wayland platform asks the compositor to activate the focus window whenever the focus
+    // moves, so also as the menu closes; mutter takes that as a wish to show the window again, and in
+    // about one run of five it does so after the minimize (measured). Later Qt asks only when a window
+    // is shown.
+    if (m_compositor->kind() == WaylandCompositor::Kind::Mutter && QLibraryInfo::version() < QVersionNumber(6, 5))
+        QSKIP("Qt 6.4's Wayland platform re-activates the window after the menu's Minimize");
+    const QImage desktop = emptyDesktop(*m_compositor);
+    QVERIFY(!desktop.isNull());
     Program program;
     QVERIFY(program.start(m_copy->executable()));
     QImage shot;
@@ -160,11 +187,12 @@ void tst_Wayland::windowMenuPassesOverMove()
     const QPoint belowIcon = icon + QPoint(20, 20);
     QVERIFY(
         QTest::qWaitFor([&] { return m_compositor->screenshot().pixel(belowIcon) != shot.pixel(belowIcon); }, 5000));
-    keepScreenshot(m_compositor->screenshot(), u"wayland-window-menu"_s);
+    keepScreenshot(m_compositor->screenshot(), screenshotName(u"window-menu"_s));
     key(u"Down"_s);
     key(u"Return"_s);
-    QVERIFY2(QTest::qWaitFor([&] { return m_compositor->windowGeometry(design::Caption.toString()).isEmpty(); }, 5000),
-             "the window is still shown: the keys stopped on another command than Minimize");
+    if (!QTest::qWaitFor([&] { return m_compositor->windowGeometry(design::Caption.toString()).isEmpty(); }, 5000))
+        QFAIL(qPrintable(u"the window is still shown: the keys stopped on another command than Minimize (%1)"_s.arg(
+            keepScreenshot(m_compositor->screenshot(), screenshotName(u"not-minimized"_s)))));
 
     program.signal(SIGTERM);
     QCOMPARE(program.waitForExit(), std::optional<int>(0));

@@ -1,0 +1,277 @@
+#include "compositor.h"
+
+#include "desktop.h"
+#include "harness_p.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace desktop {
+
+using namespace detail;
+
+namespace {
+
+const QString Socket = u"quelvaro-test"_s;
+
+// Where the picture differs from `empty` in rows and columns of more changed pixels than a pointer's
+// cursor has.
+QRect changedArea(const QImage &shot, const QImage &empty)
+{
+    if (shot.size() != empty.size())
+        return {};
+    constexpr int MoreThanACursor = 40;
+    QList<int> inRow(shot.height());
+    QList<int> inColumn(shot.width());
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixel(x, y) != empty.pixel(x, y)) {
+                ++inRow[y];
+                ++inColumn[x];
+            }
+        }
+    }
+    const auto first = [](const QList<int> &counts) {
+        return int(std::find_if(counts.begin(), counts.end(), [](int n) { return n > MoreThanACursor; })
+                   - counts.begin());
+    };
+    const auto last = [](const QList<int> &counts) {
+        return int(counts.rend()
+                   - std::find_if(counts.rbegin(), counts.rend(), [](int n) { return n > MoreThanACursor; }))
+               - 1;
+    };
+    const int top = first(inRow);
+    const int left = first(inColumn);
+    if (top >= shot.height() || left >= shot.width())
+        return {};
+    return QRect(QPoint(left, top), QPoint(last(inColumn), last(inRow)));
+}
+
+} // namespace
+
+std::optional<WaylandCompositor::Kind> WaylandCompositor::kindAskedFor()
+{
+    const QString name = qEnvironmentVariable("QUELVARO_COMPOSITOR", nameOf(Kind::Weston));
+    for (const Kind kind : {Kind::Weston, Kind::Mutter}) {
+        if (name == nameOf(kind))
+            return kind;
+    }
+    return std::nullopt;
+}
+
+QString WaylandCompositor::nameOf(Kind kind)
+{
+    return kind == Kind::Weston ? u"weston"_s : u"mutter"_s;
+}
+
+WaylandCompositor::WaylandCompositor(Kind kind, const QSize &size)
+    : m_kind(kind)
+    , m_size(size)
+    , m_previousDisplay(qgetenv("WAYLAND_DISPLAY"))
+    , m_previousRuntime(qgetenv("XDG_RUNTIME_DIR"))
+{
+    // A runtime folder of its own, as private as a session's (QTemporaryDir makes it 0700).
+    if (!m_runtime.isValid())
+        return;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_RUNTIME_DIR"_s, m_runtime.path());
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    if (kind == Kind::Mutter) {
+        environment.insert(u"MUTTER_DEBUG_DUMMY_MODE_SPECS"_s, u"%1x%2"_s.arg(size.width()).arg(size.height()));
+        // Settings of its own, without the animations that a screenshot could catch halfway.
+        const QString settings = m_runtime.filePath(u"config/glib-2.0/settings"_s);
+        QFile keyfile(settings + u"/keyfile"_s);
+        if (!QDir().mkpath(settings) || !keyfile.open(QIODevice::WriteOnly)
+            || keyfile.write("[org/gnome/desktop/interface]\nenable-animations=false\n") < 0)
+            return;
+        keyfile.close();
+        environment.insert(u"XDG_CONFIG_HOME"_s, m_runtime.filePath(u"config"_s));
+        environment.insert(u"GSETTINGS_BACKEND"_s, u"keyfile"_s);
+    }
+    m_compositor.setProcessEnvironment(environment);
+    m_compositor.setStandardOutputFile(QProcess::nullDevice());
+    m_compositor.setStandardErrorFile(m_runtime.filePath(u"compositor.log"_s));
+
+    const std::optional<QPoint> origin = kind == Kind::Weston ? startWeston() : startMutter();
+    if (!origin)
+        return;
+    // The seat follows the X pointer once the pointer has entered the output. A pointer that an
+    // earlier test left where the output then came up is not followed, and a click lands at the
+    // output's corner; so the pointer is taken out and brought back in.
+    movePointer(QPoint(0, 0));
+    const QPoint middle(size.width() / 2, size.height() / 2);
+    movePointer(*origin + middle);
+    if (kind == Kind::Mutter) {
+        // Nested, it passes no pointer motion on to its clients until its seat has seen a button: the
+        // first program's first click would land where the pointer entered its window. A click on the
+        // empty desktop, where nothing takes it, sets the motion going.
+        click(*origin + middle);
+    } else {
+        const bool following = QTest::qWaitFor(
+            [&] {
+                const QRect cursor = viewGeometry(u"role wl_pointer-cursor"_s);
+                return !cursor.isEmpty() && (cursor.topLeft() - middle).manhattanLength() < 64;
+            },
+            5000);
+        if (!following)
+            return;
+    }
+    m_outputOrigin = *origin;
+}
+
+std::optional<QPoint> WaylandCompositor::startWeston()
+{
+    // Still from the first frame on: no fades or zooms that a screenshot could catch halfway. And no
+    // panel: its launcher would open a terminal for a click left there, and its clock ticks.
+    const QString settings = m_runtime.filePath(u"weston.ini"_s);
+    QFile settingsFile(settings);
+    if (!settingsFile.open(QIODevice::WriteOnly)
+        || settingsFile.write("[shell]\nstartup-animation=none\nanimation=none\nclose-animation=none\n"
+                              "focus-animation=none\nlocking=false\npanel-position=none\n")
+               < 0)
+        return std::nullopt;
+    settingsFile.close();
+    // The X11 backend has a seat (the headless one has none); --debug lets the screenshooter in.
+    m_compositor.start(u"weston"_s, {u"--config="_s + settings, u"--backend=x11-backend.so"_s, u"--socket="_s + Socket,
+                                     u"--width=%1"_s.arg(m_size.width()), u"--height=%1"_s.arg(m_size.height()),
+                                     u"--use-pixman"_s, u"--debug"_s, u"--idle-time=0"_s});
+    if (!m_compositor.waitForStarted(10000))
+        qFatal("The desktop tool weston cannot start: %s", qPrintable(m_compositor.errorString()));
+    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+    qputenv("WAYLAND_DISPLAY", Socket.toLocal8Bit());
+    // Ready once its output is on the X screen, its shell has put up the background, and the picture
+    // holds still.
+    std::optional<QRect> output;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            output = outputWindow(u"Weston Compositor - screen0"_s);
+            return output
+                   && ask(u"weston-debug"_s, {u"scene-graph"_s})
+                          .value_or(QString())
+                          .contains(u"background for output"_s);
+        },
+        20000);
+    if (!shown || !waitUntilStill())
+        return std::nullopt;
+    return output->topLeft();
+}
+
+std::optional<QPoint> WaylandCompositor::startMutter()
+{
+    // Nested: its output is a window of the X server it runs on; no X server of its own for older
+    // programs, and no session manager to register with.
+    m_compositor.start(u"mutter"_s, {u"--nested"_s, u"--wayland"_s, u"--no-x11"_s, u"--wayland-display="_s + Socket,
+                                     u"--sm-disable"_s});
+    if (!m_compositor.waitForStarted(10000))
+        qFatal("The desktop tool mutter cannot start: %s", qPrintable(m_compositor.errorString()));
+    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+    qputenv("WAYLAND_DISPLAY", Socket.toLocal8Bit());
+    std::optional<QRect> output;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            output = outputWindow(u"mutter"_s);
+            return output && QFile::exists(m_runtime.filePath(Socket));
+        },
+        20000);
+    // Its pictures are read off the X screen, which needs the output's place first.
+    if (!shown)
+        return std::nullopt;
+    m_outputOrigin = output->topLeft();
+    // The empty desktop without the pointer's cursor on it.
+    movePointer(QPoint(0, 0));
+    if (waitUntilStill())
+        m_emptyDesktop = screenshot();
+    m_outputOrigin = {};
+    if (m_emptyDesktop.isNull())
+        return std::nullopt;
+    return output->topLeft();
+}
+
+std::optional<QRect> WaylandCompositor::outputWindow(const QString &name) const
+{
+    const QString info = ask(u"xwininfo"_s, {u"-name"_s, name}).value_or(QString());
+    if (!info.contains(u"IsViewable"_s))
+        return std::nullopt;
+    // (An output at the screen's very corner would read as none: openbox always frames it.)
+    return QRect(intAfter(info, u"Absolute upper-left X:"_s), intAfter(info, u"Absolute upper-left Y:"_s),
+                 intAfter(info, u"Width:"_s), intAfter(info, u"Height:"_s));
+}
+
+bool WaylandCompositor::waitUntilStill()
+{
+    QImage last;
+    return QTest::qWaitFor(
+        [&] {
+            const QImage shot = screenshot();
+            const bool still = !last.isNull() && shot == last;
+            last = shot;
+            return still;
+        },
+        20000);
+}
+
+WaylandCompositor::~WaylandCompositor()
+{
+    stop(m_compositor);
+    restoreEnvironment("WAYLAND_DISPLAY", m_previousDisplay);
+    restoreEnvironment("XDG_RUNTIME_DIR", m_previousRuntime);
+}
+
+QImage WaylandCompositor::screenshot() const
+{
+    // mutter draws into its X window, which the X server's picture shows as it is.
+    if (m_kind == Kind::Mutter)
+        return desktop::screenshot().copy(QRect(m_outputOrigin, m_size));
+    // The screenshooter writes its picture into the current folder, under a name of its own.
+    const QDir here = QDir::current();
+    const QStringList before = here.entryList({u"wayland-screenshot-*.png"_s});
+    tool(u"weston-screenshooter"_s, {});
+    const QStringList after = here.entryList({u"wayland-screenshot-*.png"_s});
+    for (const QString &file : after) {
+        if (before.contains(file))
+            continue;
+        QImage shot(here.filePath(file));
+        QFile::remove(here.filePath(file));
+        return shot;
+    }
+    qFatal("The desktop tool weston-screenshooter wrote no picture");
+}
+
+QRect WaylandCompositor::windowGeometry(const QString &title) const
+{
+    // mutter tells no client but its own shell where windows stand: there the window is found in the
+    // picture, as what differs from the empty desktop. The tests show one window at a time.
+    if (m_kind == Kind::Mutter)
+        return changedArea(screenshot(), m_emptyDesktop);
+    return viewGeometry(u"top-level window '"_s + title + u"'"_s);
+}
+
+QRect WaylandCompositor::viewGeometry(const QString &description) const
+{
+    // "View 0 (role xdg_toplevel, ..., top-level window 'TITLE' of APP-ID, ...):" and below it
+    // "position: (x1, y1) -> (x2, y2)".
+    const QString graph = ask(u"weston-debug"_s, {u"scene-graph"_s}).value_or(QString());
+    const qsizetype view = graph.indexOf(description);
+    if (view < 0)
+        return {};
+    static const QRegularExpression position(uR"re(position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\))re"_s);
+    const QRegularExpressionMatch match = position.match(graph, view);
+    if (!match.hasMatch())
+        return {};
+    const QPoint topLeft(match.captured(1).toInt(), match.captured(2).toInt());
+    const QPoint end(match.captured(3).toInt(), match.captured(4).toInt());
+    return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
+}
+
+QString WaylandCompositor::log() const
+{
+    QFile file(m_runtime.filePath(u"compositor.log"_s));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace desktop

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+
+#include <chrono>
+
+// What the harness's own files share, and the tests do not need.
+namespace desktop::detail {
+
+// The number after `label` in a tool's report, 0 when there is none.
+int intAfter(const QString &text, const QString &label);
+void pause(std::chrono::milliseconds duration);
+// Ends a process the harness started, gently first.
+void stop(QProcess &process);
+// Puts an environment variable back as it was before the harness set it.
+void restoreEnvironment(const char *name, const QByteArray &previous);
+
+} // namespace desktop::detail

@@ -23,9 +23,10 @@ if [ "${1:-}" = "--test" ]; then
         dbus at-spi2-core python3-pyatspi
     )
     # The real programs a person runs beside this one: input methods that type Chinese (fcitx5 with
-    # pinyin, and IBus with libpinyin, GNOME's) and GNOME's compositor. Their recommendations
-    # (configuration tools, desktop panels, a desktop's sound) are a desktop's, not the tests'.
-    lean_packages=(fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin mutter)
+    # pinyin, and IBus with libpinyin, GNOME's), GNOME's compositor, and the screen reader with its
+    # speech service. Their recommendations (configuration tools, desktop panels, voices, a desktop's
+    # sound) are a desktop's, not the tests'.
+    lean_packages=(fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin mutter orca speech-dispatcher)
 fi
 
 not_installed() {

@@ -10,7 +10,9 @@ fi
 pick_display() {
     local n
     for n in $(seq 90 140); do
-        if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
+        # (A server in another root, such as make test-debian13's, shows only its abstract socket.)
+        if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ] &&
+            ! grep -q "@/tmp/.X11-unix/X${n}\$" /proc/net/unix 2>/dev/null; then
             echo "$n"
             return
         fi

@@ -1,0 +1,120 @@
+#include "screenreader.h"
+
+#include "harness_p.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace desktop {
+
+using namespace detail;
+
+namespace {
+
+// Without a sound device, speech-dispatcher's real voices stall after the first words.
+constexpr char SpeechSettings[] = "AddModule \"dummy\" \"sd_dummy\" \"\"\nDefaultModule dummy\n";
+
+} // namespace
+
+ScreenReader::ScreenReader()
+    : m_log(m_home.filePath(u"orca.log"_s))
+{
+    const QString config = m_home.filePath(u"config"_s);
+    QDir().mkpath(config + u"/speech-dispatcher"_s);
+    QFile speech(config + u"/speech-dispatcher/speechd.conf"_s);
+    if (!speech.open(QIODevice::WriteOnly) || speech.write(SpeechSettings) < 0) {
+        m_why = u"cannot write speech-dispatcher's settings"_s;
+        return;
+    }
+    speech.close();
+
+    // Orca writes its log in blocks and loses the last one when it ends: a copy of its launcher writes
+    // it line by line.
+    QFile launcher(u"/usr/bin/orca"_s);
+    if (!launcher.open(QIODevice::ReadOnly)) {
+        m_why = u"Orca is not installed (/usr/bin/orca)"_s;
+        return;
+    }
+    QByteArray script = launcher.readAll();
+    const QByteArray opening = "open(args.debug_file, 'w')";
+    if (!script.contains(opening)) {
+        m_why = u"Orca's launcher no longer opens its log as this harness expects"_s;
+        return;
+    }
+    script.replace(opening, "open(args.debug_file, 'w', buffering=1)");
+    const QString copy = m_home.filePath(u"orca"_s);
+    QFile copyFile(copy);
+    if (!copyFile.open(QIODevice::WriteOnly) || copyFile.write(script) < 0) {
+        m_why = u"cannot copy Orca's launcher"_s;
+        return;
+    }
+    copyFile.close();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_CONFIG_HOME"_s, config);
+    environment.insert(u"XDG_DATA_HOME"_s, m_home.filePath(u"data"_s));
+    environment.insert(u"XDG_CACHE_HOME"_s, m_home.filePath(u"cache"_s));
+    // speech-dispatcher's socket, in a runtime folder as private as a session's.
+    const QString runtime = m_home.filePath(u"runtime"_s);
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime);
+    m_orca.setProcessEnvironment(environment);
+    m_orca.setStandardOutputFile(QProcess::nullDevice());
+    m_orca.setStandardErrorFile(m_home.filePath(u"orca.err"_s));
+    // No braille display to look for; its own settings folder, nothing in the user's.
+    // Its own interpreter, the one its launcher names: the system's, which has the bindings it needs.
+    const QString interpreter = QString::fromUtf8(script.first(script.indexOf('\n'))).remove(u"#!"_s).trimmed();
+    m_orca.start(interpreter, {copy, u"--user-prefs="_s + m_home.filePath(u"prefs"_s), u"--disable=braille"_s,
+                               u"--disable=braille-monitor"_s, u"--debug-file="_s + m_log});
+    if (!m_orca.waitForStarted(10000)) {
+        m_why = u"Orca cannot start: "_s + m_orca.errorString();
+        return;
+    }
+    if (!waitToSay(u"Screen reader on"_s, 0, std::chrono::seconds(30)))
+        m_why = u"Orca did not come up: "_s + QString::fromUtf8([&] {
+                    QFile errors(m_home.filePath(u"orca.err"_s));
+                    return errors.open(QIODevice::ReadOnly) ? errors.readAll() : QByteArray();
+                }());
+}
+
+ScreenReader::~ScreenReader()
+{
+    stop(m_orca);
+}
+
+QStringList ScreenReader::spoken() const
+{
+    // "SPEECH OUTPUT: 'WORDS'", then the voice's settings, if any, to the end of the line.
+    static const QRegularExpression utterance(uR"(SPEECH OUTPUT: '(.*?)'\s*(?:[\[{].*)?$)"_s,
+                                              QRegularExpression::MultilineOption);
+    QFile log(m_log);
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(log.readAll());
+    QStringList words;
+    for (QRegularExpressionMatchIterator it = utterance.globalMatch(text); it.hasNext();)
+        words.append(it.next().captured(1));
+    return words;
+}
+
+bool ScreenReader::waitToSay(const QString &text, qsizetype since, std::chrono::milliseconds timeout)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const QStringList words = spoken();
+            for (qsizetype i = since; i < words.size(); ++i) {
+                if (words[i].contains(text))
+                    return true;
+            }
+            return false;
+        },
+        int(timeout.count()));
+}
+
+} // namespace desktop

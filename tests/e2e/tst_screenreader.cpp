@@ -1,0 +1,94 @@
+// The real program read by a real screen reader: Orca, started by the test, driven with the keys a
+// person uses and heard through its log of what it says.
+#include "catalogue/recipecatalogue.h"
+#include "designvalues.h"
+#include "desktop.h"
+#include "screenreader.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace desktop;
+using catalogue::RecipeCatalogue;
+
+namespace {
+
+// What the built pages say where this edition holds no recipe text.
+const QString NoText = u"本版未收录此方的原文。"_s;
+
+} // namespace
+
+class tst_ScreenReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void readsTheTitlesAndThePage();
+
+private:
+    // Presses `keys` and waits until Orca says `text` in answer.
+    bool pressAndHear(const QString &keys, const QString &text, std::chrono::milliseconds timeout = 10s);
+
+    std::unique_ptr<ScreenReader> m_reader;
+};
+
+void tst_ScreenReader::initTestCase()
+{
+    QVERIFY(!qEnvironmentVariableIsEmpty("DISPLAY"));
+    m_reader = std::make_unique<ScreenReader>();
+    QVERIFY2(m_reader->why().isEmpty(), qPrintable(m_reader->why()));
+}
+
+void tst_ScreenReader::cleanupTestCase()
+{
+    m_reader.reset();
+}
+
+bool tst_ScreenReader::pressAndHear(const QString &keys, const QString &text, std::chrono::milliseconds timeout)
+{
+    const qsizetype before = m_reader->spoken().size();
+    key(keys);
+    if (m_reader->waitToSay(text, before, timeout))
+        return true;
+    qWarning().noquote() << "After" << keys << "Orca said:" << m_reader->spoken().mid(before);
+    return false;
+}
+
+void tst_ScreenReader::readsTheTitlesAndThePage()
+{
+    // The program publishes its controls because a screen reader is running, as for a person: nothing
+    // in its environment asks for it.
+    Program program;
+    QVERIFY(program.start());
+    const Window window = program.waitForWindow();
+    QVERIFY(!window.isNull());
+    const qsizetype beforeActivation = m_reader->spoken().size();
+    activate(window);
+    // Orca names the window as it becomes active, then the control with the focus.
+    QVERIFY(m_reader->waitToSay(design::Caption.toString(), beforeActivation, 20s));
+    QVERIFY(m_reader->waitToSay(u"退出"_s, beforeActivation, 10s));
+
+    // Tab past the update button and the tab row to the list, which says its name; the arrows then
+    // read the titles. (The first key can take long: in runs by hand, with Orca started just before
+    // the program, it reached Orca 21 s late, after Qt's call to the accessibility bus timed out.)
+    QVERIFY(pressAndHear(u"Tab"_s, u"软件更新"_s, 40s));
+    QVERIFY(pressAndHear(u"Tab"_s, u"中医药酒"_s));
+    QVERIFY(pressAndHear(u"Tab"_s, u"药酒方"_s));
+    QVERIFY(pressAndHear(u"Down"_s, RecipeCatalogue::title(2)));
+    QVERIFY(pressAndHear(u"Down"_s, RecipeCatalogue::title(3)));
+
+    // Tab into the page: Orca says the page's name, its recipe's title.
+    QVERIFY(pressAndHear(u"Tab"_s, RecipeCatalogue::title(3)));
+
+    // Orca's flat review reads the screen line by line from where the focus is: the page's own lines
+    // come, down to the note under its heading.
+    bool heard = false;
+    for (int line = 0; line < 15 && !heard; ++line)
+        heard = pressAndHear(line == 0 ? u"KP_8"_s : u"KP_9"_s, NoText, 2s);
+    QVERIFY2(heard, "flat review did not reach the page's note");
+}
+
+QTEST_GUILESS_MAIN(tst_ScreenReader)
+#include "tst_screenreader.moc"

@@ -84,12 +84,9 @@ WaylandCompositor::WaylandCompositor(Kind kind, const QSize &size)
     if (kind == Kind::Mutter) {
         environment.insert(u"MUTTER_DEBUG_DUMMY_MODE_SPECS"_s, u"%1x%2"_s.arg(size.width()).arg(size.height()));
         // Settings of its own, without the animations that a screenshot could catch halfway.
-        const QString settings = m_runtime.filePath(u"config/glib-2.0/settings"_s);
-        QFile keyfile(settings + u"/keyfile"_s);
-        if (!QDir().mkpath(settings) || !keyfile.open(QIODevice::WriteOnly)
-            || keyfile.write("[org/gnome/desktop/interface]\nenable-animations=false\n") < 0)
+        if (!writeSettings(m_runtime.filePath(u"config/glib-2.0/settings/keyfile"_s),
+                           "[org/gnome/desktop/interface]\nenable-animations=false\n"))
             return;
-        keyfile.close();
         environment.insert(u"XDG_CONFIG_HOME"_s, m_runtime.filePath(u"config"_s));
         environment.insert(u"GSETTINGS_BACKEND"_s, u"keyfile"_s);
     }
@@ -129,21 +126,13 @@ std::optional<QPoint> WaylandCompositor::startWeston()
     // Still from the first frame on: no fades or zooms that a screenshot could catch halfway. And no
     // panel: its launcher would open a terminal for a click left there, and its clock ticks.
     const QString settings = m_runtime.filePath(u"weston.ini"_s);
-    QFile settingsFile(settings);
-    if (!settingsFile.open(QIODevice::WriteOnly)
-        || settingsFile.write("[shell]\nstartup-animation=none\nanimation=none\nclose-animation=none\n"
-                              "focus-animation=none\nlocking=false\npanel-position=none\n")
-               < 0)
+    if (!writeSettings(settings, "[shell]\nstartup-animation=none\nanimation=none\nclose-animation=none\n"
+                                 "focus-animation=none\nlocking=false\npanel-position=none\n"))
         return std::nullopt;
-    settingsFile.close();
     // The X11 backend has a seat (the headless one has none); --debug lets the screenshooter in.
-    m_compositor.start(u"weston"_s, {u"--config="_s + settings, u"--backend=x11-backend.so"_s, u"--socket="_s + Socket,
-                                     u"--width=%1"_s.arg(m_size.width()), u"--height=%1"_s.arg(m_size.height()),
-                                     u"--use-pixman"_s, u"--debug"_s, u"--idle-time=0"_s});
-    if (!m_compositor.waitForStarted(10000))
-        qFatal("The desktop tool weston cannot start: %s", qPrintable(m_compositor.errorString()));
-    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
-    qputenv("WAYLAND_DISPLAY", Socket.toLocal8Bit());
+    launch(u"weston"_s, {u"--config="_s + settings, u"--backend=x11-backend.so"_s, u"--socket="_s + Socket,
+                         u"--width=%1"_s.arg(m_size.width()), u"--height=%1"_s.arg(m_size.height()), u"--use-pixman"_s,
+                         u"--debug"_s, u"--idle-time=0"_s});
     // Ready once its output is on the X screen, its shell has put up the background, and the picture
     // holds still.
     std::optional<QRect> output;
@@ -165,12 +154,8 @@ std::optional<QPoint> WaylandCompositor::startMutter()
 {
     // Nested: its output is a window of the X server it runs on; no X server of its own for older
     // programs, and no session manager to register with.
-    m_compositor.start(u"mutter"_s, {u"--nested"_s, u"--wayland"_s, u"--no-x11"_s, u"--wayland-display="_s + Socket,
-                                     u"--sm-disable"_s});
-    if (!m_compositor.waitForStarted(10000))
-        qFatal("The desktop tool mutter cannot start: %s", qPrintable(m_compositor.errorString()));
-    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
-    qputenv("WAYLAND_DISPLAY", Socket.toLocal8Bit());
+    launch(u"mutter"_s,
+           {u"--nested"_s, u"--wayland"_s, u"--no-x11"_s, u"--wayland-display="_s + Socket, u"--sm-disable"_s});
     std::optional<QRect> output;
     const bool shown = QTest::qWaitFor(
         [&] {
@@ -190,6 +175,15 @@ std::optional<QPoint> WaylandCompositor::startMutter()
     if (m_emptyDesktop.isNull())
         return std::nullopt;
     return output->topLeft();
+}
+
+void WaylandCompositor::launch(const QString &program, const QStringList &arguments)
+{
+    m_compositor.start(program, arguments);
+    if (!m_compositor.waitForStarted(10000))
+        qFatal("The desktop tool %s cannot start: %s", qPrintable(program), qPrintable(m_compositor.errorString()));
+    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+    qputenv("WAYLAND_DISPLAY", Socket.toLocal8Bit());
 }
 
 std::optional<QRect> WaylandCompositor::outputWindow(const QString &name) const

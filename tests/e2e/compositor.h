@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -47,6 +48,8 @@ private:
     // Starts it; where its output window stands on the X screen once its desktop holds still.
     std::optional<QPoint> startWeston();
     std::optional<QPoint> startMutter();
+    // Starts the compositor's process and names its socket in the environment.
+    void launch(const QString &program, const QStringList &arguments);
     // The output's X window of this name, once it is shown.
     std::optional<QRect> outputWindow(const QString &name) const;
     // weston: where it shows the first view whose description in its scene graph holds this text.

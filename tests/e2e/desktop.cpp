@@ -60,6 +60,13 @@ void restoreEnvironment(const char *name, const QByteArray &previous)
         qputenv(name, previous);
 }
 
+bool writeSettings(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly)
+           && file.write(contents) == contents.size();
+}
+
 } // namespace detail
 
 using namespace detail;

@@ -16,5 +16,7 @@ void pause(std::chrono::milliseconds duration);
 void stop(QProcess &process);
 // Puts an environment variable back as it was before the harness set it.
 void restoreEnvironment(const char *name, const QByteArray &previous);
+// Writes a desktop tool's settings file, making its folder; whether it could.
+bool writeSettings(const QString &path, const QByteArray &contents);
 
 } // namespace desktop::detail

@@ -1,6 +1,7 @@
 #include "inputmethod.h"
 
 #include "desktop.h"
+#include "harness_p.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +11,9 @@
 using namespace Qt::StringLiterals;
 
 namespace desktop {
+
+using namespace detail;
+
 namespace {
 
 // fcitx5's profile: the keyboard and pinyin, pinyin the one its switch turns on.
@@ -59,13 +63,10 @@ InputMethod::InputMethod(Kind kind)
     m_daemon.setStandardErrorFile(m_home.filePath(u"daemon.log"_s));
 
     if (kind == Kind::Fcitx5) {
-        QDir().mkpath(config + u"/fcitx5"_s);
-        QFile profile(config + u"/fcitx5/profile"_s);
-        if (!profile.open(QIODevice::WriteOnly) || profile.write(Fcitx5Profile) < 0) {
+        if (!writeSettings(config + u"/fcitx5/profile"_s, Fcitx5Profile)) {
             m_why = u"cannot write fcitx5's profile"_s;
             return;
         }
-        profile.close();
         m_daemon.start(u"fcitx5"_s, {u"--replace"_s});
         // Up once it answers on the session bus.
         if (!m_daemon.waitForStarted(10000)

@@ -25,13 +25,10 @@ ScreenReader::ScreenReader()
     : m_log(m_home.filePath(u"orca.log"_s))
 {
     const QString config = m_home.filePath(u"config"_s);
-    QDir().mkpath(config + u"/speech-dispatcher"_s);
-    QFile speech(config + u"/speech-dispatcher/speechd.conf"_s);
-    if (!speech.open(QIODevice::WriteOnly) || speech.write(SpeechSettings) < 0) {
+    if (!writeSettings(config + u"/speech-dispatcher/speechd.conf"_s, SpeechSettings)) {
         m_why = u"cannot write speech-dispatcher's settings"_s;
         return;
     }
-    speech.close();
 
     // Orca writes its log in blocks and loses the last one when it ends: a copy of its launcher writes
     // it line by line.
@@ -48,12 +45,10 @@ ScreenReader::ScreenReader()
     }
     script.replace(opening, "open(args.debug_file, 'w', buffering=1)");
     const QString copy = m_home.filePath(u"orca"_s);
-    QFile copyFile(copy);
-    if (!copyFile.open(QIODevice::WriteOnly) || copyFile.write(script) < 0) {
+    if (!writeSettings(copy, script)) {
         m_why = u"cannot copy Orca's launcher"_s;
         return;
     }
-    copyFile.close();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"XDG_CONFIG_HOME"_s, config);

@@ -83,10 +83,11 @@ void tst_ScreenReader::readsTheTitlesAndThePage()
     QVERIFY(pressAndHear(u"Tab"_s, RecipeCatalogue::title(3)));
 
     // Orca's flat review reads the screen line by line from where the focus is: the page's own lines
-    // come, down to the note under its heading.
+    // come, down to the note under its heading. (The keypad's 8 and 9 with Num Lock off, as Orca's
+    // desktop layout has them: Up and Page Up.)
     bool heard = false;
     for (int line = 0; line < 15 && !heard; ++line)
-        heard = pressAndHear(line == 0 ? u"KP_8"_s : u"KP_9"_s, NoText, 2s);
+        heard = pressAndHear(line == 0 ? u"KP_Up"_s : u"KP_Prior"_s, NoText, 2s);
     QVERIFY2(heard, "flat review did not reach the page's note");
 }
 

@@ -561,6 +561,19 @@ bool waitForPageHeading(const QRect &pageView, std::chrono::milliseconds timeout
         int(timeout.count()));
 }
 
+void startAndFindControls(Program &program, AccessibleControls &controls, const QString &executable, MainWindow *found)
+{
+    QVERIFY(program.start(executable));
+    found->window = program.waitForWindow();
+    QVERIFY2(!found->window.isNull(), qPrintable(program.errorOutput()));
+    activate(found->window);
+    found->titles = controls.find(Role::List, u"药酒方"_s);
+    QVERIFY2(found->titles, found->titles.why());
+    const Control pageView = controls.pageView();
+    QVERIFY2(pageView, pageView.why());
+    found->pageView = pageView.extents();
+}
+
 void showBuiltPage(AccessibleControls &controls, int row)
 {
     const Control titles = controls.find(Role::List, u"药酒方"_s);

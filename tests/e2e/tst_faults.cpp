@@ -46,24 +46,14 @@ private:
     void goesOnPastPage5(ProgramCopy &copy, std::chrono::milliseconds settle, std::chrono::milliseconds nextWithin);
 
     std::unique_ptr<AccessibleControls> m_controls;
-    Window m_window;
-    Control m_titles;
-    QRect m_pageView;
+    MainWindow m_main;
 };
 
 void tst_Faults::start(ProgramCopy &copy, Program &program)
 {
     QVERIFY(copy.isValid());
     m_controls = std::make_unique<AccessibleControls>(program);
-    QVERIFY(program.start(copy.executable()));
-    m_window = program.waitForWindow();
-    QVERIFY2(!m_window.isNull(), qPrintable(program.errorOutput()));
-    activate(m_window);
-    m_titles = m_controls->find(Role::List, u"药酒方"_s);
-    QVERIFY2(m_titles, m_titles.why());
-    const Control pageView = m_controls->pageView();
-    QVERIFY2(pageView, pageView.why());
-    m_pageView = pageView.extents();
+    startAndFindControls(program, *m_controls, copy.executable(), &m_main);
 }
 
 void tst_Faults::cleanup()
@@ -73,7 +63,7 @@ void tst_Faults::cleanup()
 
 int tst_Faults::shownPage(int expected, std::chrono::milliseconds timeout)
 {
-    return shownColourPage(m_pageView, expected, timeout);
+    return shownColourPage(m_main.pageView, expected, timeout);
 }
 
 void tst_Faults::goesOnPastPage5(ProgramCopy &copy, std::chrono::milliseconds settle,
@@ -84,9 +74,9 @@ void tst_Faults::goesOnPastPage5(ProgramCopy &copy, std::chrono::milliseconds se
     if (QTest::currentTestFailed())
         return;
 
-    QVERIFY(click(m_titles.child(3)));
+    QVERIFY(click(m_main.titles.child(3)));
     QCOMPARE(shownPage(4), 4);
-    QVERIFY(click(m_titles.child(4)));
+    QVERIFY(click(m_main.titles.child(4)));
     QTest::qWait(int(settle.count()));
     QVERIFY(!program.waitForExit(0ms).has_value());
     QCOMPARE(visibleWindows(program), 1);
@@ -156,7 +146,7 @@ void tst_Faults::missingPageFolder()
     start(copy, program);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(click(m_titles.child(0)));
+    QVERIFY(click(m_main.titles.child(0)));
     QTest::qWait(1500);
     key(u"Down"_s);
     QTest::qWait(1000);
@@ -173,7 +163,7 @@ void tst_Faults::killedRenderProcessIsRecovered()
     start(copy, program);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(click(m_titles.child(6)));
+    QVERIFY(click(m_main.titles.child(6)));
     QCOMPARE(shownPage(7), 7);
     // The page's own process: forked by the web engine's zygote, a child of the program's. (Forked, it
     // keeps the zygote's command line, so its place in the tree is what tells it.)

@@ -22,14 +22,13 @@ private slots:
     void commitGoesToTheTypeAhead();
 
 private:
-    int shownPage(int expected) { return shownColourPage(m_pageView, expected); }
+    int shownPage(int expected) { return shownColourPage(m_main.pageView, expected); }
 
     std::unique_ptr<InputMethod> m_inputMethod;
     std::unique_ptr<ProgramCopy> m_copy;
     std::unique_ptr<Program> m_program;
     std::unique_ptr<AccessibleControls> m_controls;
-    Control m_titles;
-    QRect m_pageView;
+    MainWindow m_main;
 };
 
 void tst_InputMethods::initTestCase()
@@ -48,15 +47,7 @@ void tst_InputMethods::init()
     m_copy->writeColourPages();
     m_program = std::make_unique<Program>(withAccessibility());
     m_controls = std::make_unique<AccessibleControls>(*m_program);
-    QVERIFY(m_program->start(m_copy->executable()));
-    const Window window = m_program->waitForWindow();
-    QVERIFY(!window.isNull());
-    activate(window);
-    m_titles = m_controls->find(Role::List, u"药酒方"_s);
-    QVERIFY2(m_titles, m_titles.why());
-    const Control pageView = m_controls->pageView();
-    QVERIFY2(pageView, pageView.why());
-    m_pageView = pageView.extents();
+    startAndFindControls(*m_program, *m_controls, m_copy->executable(), &m_main);
 }
 
 void tst_InputMethods::cleanup()
@@ -77,7 +68,7 @@ void tst_InputMethods::commitGoesToTheTypeAhead_data()
 void tst_InputMethods::commitGoesToTheTypeAhead()
 {
     // The list has the focus, on title 3; the input method is switched on for it.
-    QVERIFY(click(m_titles.child(2)));
+    QVERIFY(click(m_main.titles.child(2)));
     QCOMPARE(shownPage(3), 3);
     QVERIFY2(m_inputMethod->switchToPinyin(), "the list's input field did not take pinyin");
     QTest::qWait(600);
@@ -102,7 +93,7 @@ void tst_InputMethods::commitGoesToTheTypeAhead()
     if (kind == InputMethod::Kind::Fcitx5) {
         // Its candidates open just below the title being typed on. (IBus runs without its panel here,
         // which is a desktop's part.)
-        const QRect row = m_titles.child(9).extents();
+        const QRect row = m_main.titles.child(9).extents();
         const std::optional<QString> found =
             ask(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Fcitx5 Input Window$"_s});
         QVERIFY2(found, "fcitx5 shows no candidates");
@@ -119,7 +110,7 @@ void tst_InputMethods::commitGoesToTheTypeAhead()
     // Space commits the engine's first candidate, 白 or 百 as its language model ranks them (fcitx5 on
     // Debian 12 and 13 differ): the page shown is that of the first title that begins with it.
     key(u"space"_s);
-    const int committed = shownColourPage(m_pageView, 18, 3s);
+    const int committed = shownColourPage(m_main.pageView, 18, 3s);
     QVERIFY2(committed == 18 || committed == 44, qPrintable(u"page %1 after the commit"_s.arg(committed)));
 
     // Escape drops a word being composed; nothing is selected by it.

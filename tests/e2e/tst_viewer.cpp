@@ -30,10 +30,7 @@ private:
     std::unique_ptr<ProgramCopy> m_copy;
     std::unique_ptr<Program> m_program;
     std::unique_ptr<AccessibleControls> m_controls;
-    Window m_window;
-    // The recipe list, and where the page view stands.
-    Control m_titles;
-    QRect m_pageView;
+    MainWindow m_main;
 };
 
 void tst_Viewer::initTestCase()
@@ -50,15 +47,7 @@ void tst_Viewer::init()
     m_copy->writeColourPages();
     m_program = std::make_unique<Program>(withAccessibility());
     m_controls = std::make_unique<AccessibleControls>(*m_program);
-    QVERIFY(m_program->start(m_copy->executable()));
-    m_window = m_program->waitForWindow();
-    QVERIFY(!m_window.isNull());
-    activate(m_window);
-    m_titles = m_controls->find(Role::List, u"药酒方"_s);
-    QVERIFY2(m_titles, m_titles.why());
-    const Control pageView = m_controls->pageView();
-    QVERIFY2(pageView, pageView.why());
-    m_pageView = pageView.extents();
+    startAndFindControls(*m_program, *m_controls, m_copy->executable(), &m_main);
 }
 
 void tst_Viewer::cleanup()
@@ -70,22 +59,22 @@ void tst_Viewer::cleanup()
 
 int tst_Viewer::shownPage(int expected)
 {
-    return shownColourPage(m_pageView, expected);
+    return shownColourPage(m_main.pageView, expected);
 }
 
 void tst_Viewer::clickShowsPage()
 {
-    QVERIFY(click(m_titles.child(11)));
+    QVERIFY(click(m_main.titles.child(11)));
     QCOMPARE(shownPage(12), 12);
     // The web engine joined the window that came up; it was not made anew for it.
-    QCOMPARE(m_program->waitForWindow().id, m_window.id);
-    QVERIFY(click(m_titles.child(0)));
+    QCOMPARE(m_program->waitForWindow().id, m_main.window.id);
+    QVERIFY(click(m_main.titles.child(0)));
     QCOMPARE(shownPage(1), 1);
 }
 
 void tst_Viewer::downKeyShowsNextPage()
 {
-    QVERIFY(click(m_titles.child(10)));
+    QVERIFY(click(m_main.titles.child(10)));
     QCOMPARE(shownPage(11), 11);
     key(u"Down"_s);
     QCOMPARE(shownPage(12), 12);
@@ -93,7 +82,7 @@ void tst_Viewer::downKeyShowsNextPage()
 
 void tst_Viewer::heldDownKeyEndsOnLastPageAsked()
 {
-    QVERIFY(click(m_titles.child(0)));
+    QVERIFY(click(m_main.titles.child(0)));
     QCOMPARE(shownPage(1), 1);
     tool(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"15"_s, u"--repeat"_s, u"60"_s, u"Down"_s});
     QCOMPARE(shownPage(61), 61);
@@ -101,7 +90,7 @@ void tst_Viewer::heldDownKeyEndsOnLastPageAsked()
 
 void tst_Viewer::typedCharactersFindTitles()
 {
-    QVERIFY(click(m_titles.child(2)));
+    QVERIFY(click(m_main.titles.child(2)));
     QCOMPARE(shownPage(3), 3);
     QTest::qWait(600);
     type(u"白"_s);
@@ -116,7 +105,7 @@ void tst_Viewer::typedCharactersFindTitles()
 
 void tst_Viewer::latinLetterChangesNothing()
 {
-    QVERIFY(click(m_titles.child(4)));
+    QVERIFY(click(m_main.titles.child(4)));
     QCOMPARE(shownPage(5), 5);
     QTest::qWait(600);
     type(u"b"_s);
@@ -142,7 +131,7 @@ void tst_Viewer::builtPageNextToItsTitle()
 void tst_Viewer::startsShowsAndEndsQuietly()
 {
     // A start, a page and the end, with nothing printed: the engine's own start-up included.
-    QVERIFY(click(m_titles.child(1)));
+    QVERIFY(click(m_main.titles.child(1)));
     QCOMPARE(shownPage(2), 2);
     // The program's images are read without the image plugins, which would bring in libraries the
     // start does not need (on Debian 13 the PDF one, and the network behind it).

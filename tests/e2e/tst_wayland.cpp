@@ -61,7 +61,12 @@ QRect waitForWindow(const WaylandCompositor &compositor, const QImage &desktop, 
             return shot->pixel(caption) != desktop.pixel(caption);
         },
         30000);
-    return shown ? window : QRect();
+    if (!shown) {
+        // What the compositor showed instead, for the failure's message.
+        *shot = compositor.screenshot();
+        return {};
+    }
+    return window;
 }
 
 } // namespace
@@ -92,11 +97,6 @@ void tst_Wayland::initTestCase()
     QVERIFY(!qEnvironmentVariableIsEmpty("DISPLAY"));
     const std::optional<WaylandCompositor::Kind> kind = WaylandCompositor::kindAskedFor();
     QVERIFY2(kind, "QUELVARO_COMPOSITOR names no compositor the harness knows");
-    // Debian 13's mutter 48 (with Qt 6.8): one run found the window and its corners, the next found
-    // no window standing still in 30 s on any start; until that is understood, mutter is checked
-    // with Debian 12's mutter 43 only.
-    if (*kind == WaylandCompositor::Kind::Mutter && QLibraryInfo::version() >= QVersionNumber(6, 5))
-        QSKIP("mutter 48: the harness does not yet find the window reliably");
     // Made here, so that the first row is the first start on a new compositor.
     m_compositor = std::make_unique<WaylandCompositor>(*kind);
     QVERIFY2(m_compositor->isValid(), qPrintable(m_compositor->log()));
@@ -131,7 +131,8 @@ void tst_Wayland::session()
     QVERIFY(program.start(m_copy->executable()));
     QImage shot;
     const QRect window = waitForWindow(*m_compositor, desktop, &shot);
-    QVERIFY2(!window.isEmpty(), qPrintable(program.errorOutput()));
+    QVERIFY2(!window.isEmpty(), qPrintable(u"no window shown (%1): %2"_s.arg(
+                                    keepScreenshot(shot, screenshotName(u"no-window"_s)), program.errorOutput())));
     QCOMPARE(platformPlugin(program.pid()), u"qwayland-generic"_s);
 
     // The rounded-off corners show the desktop behind them: neither the skin's cut-out colour nor the
@@ -194,7 +195,8 @@ void tst_Wayland::windowMenuPassesOverMove()
     QVERIFY(program.start(m_copy->executable()));
     QImage shot;
     const QRect window = waitForWindow(*m_compositor, desktop, &shot);
-    QVERIFY2(!window.isEmpty(), qPrintable(program.errorOutput()));
+    QVERIFY2(!window.isEmpty(), qPrintable(u"no window shown (%1): %2"_s.arg(
+                                    keepScreenshot(shot, screenshotName(u"no-window"_s)), program.errorOutput())));
 
     // The menu opens from the caption's icon. The window is not minimized or maximized, so Restore is
     // disabled, and a compositor starts no move without a button held: the first command the keys

@@ -16,8 +16,16 @@ unset QT_LOGGING_RULES
 # starts one of its own.
 unset WAYLAND_DISPLAY
 
+status=0
 if [ "${1:-}" = "--sanitize" ]; then
     shift
-    exec ctest --preset sanitize "$@"
+    tree=build-sanitize
+    ctest --preset sanitize "$@" || status=$?
+else
+    tree=build
+    scripts/with-display.sh ctest --preset default "$@" || status=$?
 fi
-scripts/with-display.sh ctest --preset default "$@"
+# A skipped check did not run: the run's own output says which, and why.
+awk '/^SKIP   :/ { skipping = 1 } skipping { print } /^   Loc: \[/ { skipping = 0 }' \
+    "$tree/Testing/Temporary/LastTest.log" 2>/dev/null || true
+exit "$status"

@@ -54,6 +54,17 @@ QRect changedArea(const QImage &shot, const QImage &empty)
     return QRect(QPoint(left, top), QPoint(last(inColumn), last(inRow)));
 }
 
+bool isOneColour(const QImage &shot, QRgb colour)
+{
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixel(x, y) != colour)
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<WaylandCompositor::Kind> WaylandCompositor::kindAskedFor()
@@ -169,9 +180,13 @@ std::optional<QPoint> WaylandCompositor::startMutter()
     if (!shown)
         return std::nullopt;
     m_outputOrigin = output->topLeft();
-    // The empty desktop without the pointer's cursor on it.
+    // The window is black until the first frame, which may come after two pictures alike: the empty
+    // desktop is the first drawn one, without the pointer's cursor on it.
     movePointer(QPoint(0, 0));
-    if (waitUntilStill())
+    const bool drawn = QTest::qWaitFor([&] { return !isOneColour(screenshot(), qRgb(0, 0, 0)); }, 20000);
+    if (!drawn)
+        m_drewNothing = true;
+    else if (waitUntilStill())
         m_emptyDesktop = screenshot();
     m_outputOrigin = {};
     if (m_emptyDesktop.isNull())

@@ -34,6 +34,9 @@ public:
     WaylandCompositor &operator=(const WaylandCompositor &) = delete;
 
     bool isValid() const { return !m_outputOrigin.isNull(); }
+    // Whether it came up but never drew a frame into its output window (mutter on a machine whose
+    // graphics it cannot draw with).
+    bool drewNothing() const { return m_drewNothing; }
     Kind kind() const { return m_kind; }
     // A picture of its output.
     QImage screenshot() const;
@@ -63,6 +66,7 @@ private:
     QPoint m_outputOrigin;
     // mutter: its desktop before any window came.
     QImage m_emptyDesktop;
+    bool m_drewNothing = false;
     QByteArray m_previousDisplay;
     QByteArray m_previousRuntime;
 };

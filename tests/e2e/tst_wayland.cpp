@@ -87,6 +87,13 @@ private:
     {
         return u"wayland-%1-%2"_s.arg(WaylandCompositor::nameOf(m_compositor->kind()), what);
     }
+    // Why no window was found, with what the program and the compositor printed.
+    QString noWindow(Program &program, const QImage &shot) const
+    {
+        return u"no window shown (%1); the program runs on %2 and printed:\n%3\nthe compositor printed:\n%4"_s.arg(
+            keepScreenshot(shot, screenshotName(u"no-window"_s)), platformPlugin(program.pid()), program.errorOutput(),
+            m_compositor->log());
+    }
 
     std::unique_ptr<WaylandCompositor> m_compositor;
     std::unique_ptr<ProgramCopy> m_copy;
@@ -99,6 +106,9 @@ void tst_Wayland::initTestCase()
     QVERIFY2(kind, "QUELVARO_COMPOSITOR names no compositor the harness knows");
     // Made here, so that the first row is the first start on a new compositor.
     m_compositor = std::make_unique<WaylandCompositor>(*kind);
+    if (m_compositor->drewNothing())
+        QSKIP(qPrintable(u"%1 came up but drew nothing into its output window; what it printed:\n%2"_s.arg(
+            WaylandCompositor::nameOf(*kind), m_compositor->log())));
     QVERIFY2(m_compositor->isValid(), qPrintable(m_compositor->log()));
     m_copy = std::make_unique<ProgramCopy>();
     QVERIFY(m_copy->isValid());
@@ -131,8 +141,7 @@ void tst_Wayland::session()
     QVERIFY(program.start(m_copy->executable()));
     QImage shot;
     const QRect window = waitForWindow(*m_compositor, desktop, &shot);
-    QVERIFY2(!window.isEmpty(), qPrintable(u"no window shown (%1): %2"_s.arg(
-                                    keepScreenshot(shot, screenshotName(u"no-window"_s)), program.errorOutput())));
+    QVERIFY2(!window.isEmpty(), qPrintable(noWindow(program, shot)));
     QCOMPARE(platformPlugin(program.pid()), u"qwayland-generic"_s);
 
     // The rounded-off corners show the desktop behind them: neither the skin's cut-out colour nor the
@@ -195,8 +204,7 @@ void tst_Wayland::windowMenuPassesOverMove()
     QVERIFY(program.start(m_copy->executable()));
     QImage shot;
     const QRect window = waitForWindow(*m_compositor, desktop, &shot);
-    QVERIFY2(!window.isEmpty(), qPrintable(u"no window shown (%1): %2"_s.arg(
-                                    keepScreenshot(shot, screenshotName(u"no-window"_s)), program.errorOutput())));
+    QVERIFY2(!window.isEmpty(), qPrintable(noWindow(program, shot)));
 
     // The menu opens from the caption's icon. The window is not minimized or maximized, so Restore is
     // disabled, and a compositor starts no move without a button held: the first command the keys

@@ -10,6 +10,8 @@ test: setup-test configure
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	scripts/run-tests.sh --sanitize
+	cmake --preset product
+	cmake --build --preset product
 
 # `make test` again, on a fresh clone of this commit in a clean Debian 13 root (needs root; the base
 # root and apt's downloads are kept under ~/.cache/quelvaro/debian13).
@@ -37,4 +39,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-product

@@ -35,20 +35,18 @@ public:
     QRect buttonRect(CaptionButton button) const;
     QRect iconRect() const;
     QRect captionRect() const;
-    CaptionButton hoveredButton() const { return m_hovered; }
 
-    // One step of the caption buttons' timer; public so that the schedule can be driven without waiting.
-    void captionStep();
     // The pointer has moved onto one of the window's controls, and so off the caption's buttons. (The
     // window itself is told nothing when the pointer moves from it into a control.)
     void pointerEnteredControl();
-    QLabel *hint() const { return m_hint; }
     QMenu *windowMenu();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // One step of the caption buttons' timer: the hover as the pointer really is, and the hint's schedule.
+    void captionStep();
     void takeOverFrame();
     void paint();
     void updateMask();

@@ -167,26 +167,22 @@ std::optional<QList<PackEntry>> unpack(const QByteArray &data)
     return entries;
 }
 
-std::optional<Skin> readSkin(const QByteArray &packed, QString *error)
-{
-    const auto fail = [error](const QString &why) -> std::optional<Skin> {
-        if (error)
-            *error = why;
-        return std::nullopt;
-    };
-    const std::optional<QList<PackEntry>> entries = unpack(packed);
-    if (!entries)
-        return fail(u"not a skin file"_s);
-    QHash<QString, QByteArray> files;
-    for (const auto &[name, bytes] : *entries)
-        files.insert(name, bytes);
-    if (!files.contains(u"skin.ini"_s))
-        return fail(u"the skin file has no description"_s);
+namespace {
 
-    const Description description = parseDescription(files.value(u"skin.ini"_s));
+std::optional<Skin> failure(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return std::nullopt;
+}
+
+// The colours and measures; with `withImages`, the images the description names too.
+std::optional<Skin> build(const QByteArray &text, const QHash<QString, QByteArray> &files, bool withImages,
+                          QString *error)
+{
+    const Description description = parseDescription(text);
     SkinBuilder read(description, files);
     Skin skin;
-    skin.name = description.value(u"Skin/Name"_s);
     skin.face = read.colour(u"Colors/Face"_s);
     skin.highlight = read.colour(u"Colors/Highlight"_s);
     skin.highlightText = read.colour(u"Colors/HighlightText"_s);
@@ -199,29 +195,55 @@ std::optional<Skin> readSkin(const QByteArray &packed, QString *error)
     skin.captionHeight = read.number(u"Frame/CaptionHeight"_s);
     skin.border = read.number(u"Frame/Border"_s);
     skin.cornerRadius = read.number(u"Frame/CornerRadius"_s);
-    skin.frame = read.sliced(u"Frame"_s);
-
-    skin.captionButtons = read.image(u"CaptionButtons"_s);
     const QList<int> size = read.numbers(u"CaptionButtons/Size"_s, 2);
     skin.captionButtonSize = QSize(size[0], size[1]);
     skin.captionButtonSpacing = read.number(u"CaptionButtons/Spacing"_s);
     skin.captionButtonTop = read.number(u"CaptionButtons/Top"_s);
     skin.captionButtonRight = read.number(u"CaptionButtons/Right"_s);
-
-    skin.button = read.sliced(u"Button"_s);
-    skin.tab = read.sliced(u"Tab"_s);
-    skin.statusBar = read.sliced(u"StatusBar"_s);
-    skin.scrollBar = read.sliced(u"ScrollBar"_s);
     skin.scrollBarExtent = read.number(u"ScrollBar/Extent"_s);
-    skin.menu = read.sliced(u"Menu"_s);
+
+    const auto sliced = [&](const QString &section) {
+        return withImages ? read.sliced(section) : SlicedImage{QImage(), read.margins(section + u"/Slices")};
+    };
+    skin.frame = sliced(u"Frame"_s);
+    skin.button = sliced(u"Button"_s);
+    skin.statusBar = sliced(u"StatusBar"_s);
+    skin.scrollBar = sliced(u"ScrollBar"_s);
+    skin.menu = sliced(u"Menu"_s);
+    if (withImages)
+        skin.captionButtons = read.image(u"CaptionButtons"_s);
 
     if (!read.error.isEmpty())
-        return fail(read.error);
+        return failure(error, read.error);
+    // The frame's image is cut so that its caption strip and its lower border stretch whole.
     if (skin.captionHeight <= 0 || skin.border < 0 || skin.captionButtonSize.isEmpty()
-        || skin.captionButtons.width() < 3 * skin.captionButtonSize.width()
-        || skin.captionButtons.height() < 3 * skin.captionButtonSize.height())
-        return fail(u"the skin's measures do not fit its images"_s);
+        || skin.frame.slices.top() != skin.captionHeight || skin.frame.slices.bottom() != skin.border)
+        return failure(error, u"the skin's measures disagree"_s);
+    if (withImages
+        && (skin.captionButtons.width() < 3 * skin.captionButtonSize.width()
+            || skin.captionButtons.height() < 3 * skin.captionButtonSize.height()))
+        return failure(error, u"the skin's measures do not fit its images"_s);
     return skin;
+}
+
+} // namespace
+
+std::optional<Skin> readSkin(const QByteArray &packed, QString *error)
+{
+    const std::optional<QList<PackEntry>> entries = unpack(packed);
+    if (!entries)
+        return failure(error, u"not a skin file"_s);
+    QHash<QString, QByteArray> files;
+    for (const auto &[name, bytes] : *entries)
+        files.insert(name, bytes);
+    if (!files.contains(u"skin.ini"_s))
+        return failure(error, u"the skin file has no description"_s);
+    return build(files.value(u"skin.ini"_s), files, true, error);
+}
+
+std::optional<Skin> readDescription(const QByteArray &description, QString *error)
+{
+    return build(description, {}, false, error);
 }
 
 } // namespace skin

@@ -1,11 +1,8 @@
 #include "skinstyle.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
-#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStatusBar>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabBar>

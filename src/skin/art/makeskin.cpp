@@ -1,6 +1,8 @@
-// Draws the images of the Quelvaro skin and packs them with its description into one skin file.
+// Draws the images of the Quelvaro skin to the measures of its description, and packs them with the
+// description into one skin file.
 //
 //   makeskin <skin.ini> <output.skin>
+#include "skin/skin.h"
 #include "skin/skinpack.h"
 
 #include <QBuffer>
@@ -43,27 +45,30 @@ QPainterPath rounded(const QRectF &rect, qreal radius)
 // The window frame: caption strip on top, borders around. The middle stays empty: the window's client
 // area covers it. (The rounding of the upper corners is the skin's CornerRadius, cut where the frame is
 // drawn.)
-QImage frame()
+QImage frame(const skin::Skin &skin)
 {
-    constexpr int Width = 24, Height = 36, Caption = 28, Border = 4;
-    QImage image = canvas(Width, Height);
+    // Wide and tall enough for the slices round an empty middle.
+    const int caption = skin.captionHeight, border = skin.border;
+    const QMargins slices = skin.frame.slices;
+    const int width = slices.left() + slices.right() + 8, height = caption + border + 4;
+    QImage image = canvas(width, height);
     QPainter p(&image);
-    QLinearGradient gold(0, 0, 0, Caption);
+    QLinearGradient gold(0, 0, 0, caption);
     gold.setColorAt(0.0, QColor(214, 196, 104));
     gold.setColorAt(0.45, QColor(178, 156, 58));
     gold.setColorAt(1.0, QColor(138, 118, 34));
-    p.fillRect(0, 0, Width, Caption, gold);
-    p.fillRect(0, Caption, Border, Height - Caption, QColor(138, 118, 34));
-    p.fillRect(Width - Border, Caption, Border, Height - Caption, QColor(138, 118, 34));
-    p.fillRect(0, Height - Border, Width, Border, QColor(138, 118, 34));
+    p.fillRect(0, 0, width, caption, gold);
+    p.fillRect(0, caption, border, height - caption, QColor(138, 118, 34));
+    p.fillRect(width - border, caption, border, height - caption, QColor(138, 118, 34));
+    p.fillRect(0, height - border, width, border, QColor(138, 118, 34));
     // A lighter line along the top and a dark outline round the outside.
     p.setPen(QColor(232, 220, 150));
-    p.drawLine(1, 1, Width - 2, 1);
+    p.drawLine(1, 1, width - 2, 1);
     p.setPen(QColor(92, 78, 20));
-    p.drawLine(0, 0, 0, Height - 1);
-    p.drawLine(Width - 1, 0, Width - 1, Height - 1);
-    p.drawLine(0, Height - 1, Width - 1, Height - 1);
-    p.drawLine(0, 0, Width - 1, 0);
+    p.drawLine(0, 0, 0, height - 1);
+    p.drawLine(width - 1, 0, width - 1, height - 1);
+    p.drawLine(0, height - 1, width - 1, height - 1);
+    p.drawLine(0, 0, width - 1, 0);
     return image;
 }
 
@@ -90,17 +95,18 @@ void drawSymbol(QPainter &p, int kind, const QRectF &box)
 }
 
 // Close, maximize and minimize; normal, under the pointer and pressed.
-QImage captionButtons()
+QImage captionButtons(const skin::Skin &skin)
 {
-    constexpr int Size = 21;
-    QImage image = canvas(3 * Size, 3 * Size);
+    const QSize size = skin.captionButtonSize;
+    QImage image = canvas(3 * size.width(), 3 * size.height());
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor tops[] = {QColor(236, 104, 48), QColor(250, 138, 84), QColor(178, 62, 16)};
     const QColor bottoms[] = {QColor(196, 62, 16), QColor(224, 90, 36), QColor(150, 46, 10)};
     for (int look = 0; look < 3; ++look) {
         for (int kind = 0; kind < 3; ++kind) {
-            const QRectF box(kind * Size + 0.5, look * Size + 0.5, Size - 1, Size - 1);
+            const QRectF box(kind * size.width() + 0.5, look * size.height() + 0.5, size.width() - 1,
+                             size.height() - 1);
             QLinearGradient fill(box.topLeft(), box.bottomLeft());
             fill.setColorAt(0, tops[look]);
             fill.setColorAt(1, bottoms[look]);
@@ -149,7 +155,7 @@ QImage button()
     return image;
 }
 
-QImage statusBar()
+QImage statusBar(const skin::Skin &skin)
 {
     QImage image = canvas(8, 19);
     QPainter p(&image);
@@ -157,7 +163,7 @@ QImage statusBar()
     fill.setColorAt(0, QColor(244, 244, 244));
     fill.setColorAt(1, QColor(226, 226, 226));
     p.fillRect(image.rect(), fill);
-    p.setPen(QColor(172, 168, 153));
+    p.setPen(skin.listBorder);
     p.drawLine(0, 0, 7, 0);
     p.setPen(QColor(255, 255, 255));
     p.drawLine(0, 1, 7, 1);
@@ -165,22 +171,22 @@ QImage statusBar()
 }
 
 // Track, thumb (normal, under the pointer, pressed), arrow button (normal, under the pointer, pressed).
-QImage scrollBar()
+QImage scrollBar(const skin::Skin &skin)
 {
-    constexpr int Size = 17;
-    QImage image = canvas(Size, 7 * Size);
+    const int extent = skin.scrollBarExtent;
+    QImage image = canvas(extent, 7 * extent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(0, 0, Size, Size, QColor(232, 232, 232));
+    p.fillRect(0, 0, extent, extent, QColor(232, 232, 232));
     p.setPen(QColor(214, 214, 214));
-    p.drawLine(0, 0, 0, Size - 1);
-    p.drawLine(Size - 1, 0, Size - 1, Size - 1);
+    p.drawLine(0, 0, 0, extent - 1);
+    p.drawLine(extent - 1, 0, extent - 1, extent - 1);
     const QColor fills[] = {QColor(208, 208, 208), QColor(220, 220, 220), QColor(186, 186, 186),
                             QColor(240, 240, 240), QColor(250, 250, 250), QColor(210, 210, 210)};
     const QColor edges[] = {QColor(150, 150, 150), QColor(226, 132, 32), QColor(120, 120, 120),
                             QColor(170, 170, 170), QColor(226, 132, 32), QColor(130, 130, 130)};
     for (int row = 1; row < 7; ++row) {
-        const QRectF box(1.5, row * Size + 1.5, Size - 3, Size - 3);
+        const QRectF box(1.5, row * extent + 1.5, extent - 3, extent - 3);
         p.setPen(edges[row - 1]);
         p.setBrush(fills[row - 1]);
         p.drawPath(rounded(box, 2.5));
@@ -188,7 +194,7 @@ QImage scrollBar()
     return image;
 }
 
-QImage menu()
+QImage menu(const skin::Skin &skin)
 {
     constexpr int Size = 16;
     QImage image = canvas(Size, 2 * Size);
@@ -198,7 +204,7 @@ QImage menu()
     p.drawRect(0, 0, Size - 1, Size - 1);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(176, 0, 0));
+    p.setBrush(skin.highlight);
     p.drawPath(rounded(QRectF(0, Size, Size, Size), 3));
     return image;
 }
@@ -214,23 +220,27 @@ int main(int argc, char *argv[])
         std::fputs("usage: makeskin <skin.ini> <output.skin>\n", stderr);
         return 2;
     }
-    QFile description(QString::fromLocal8Bit(argv[1]));
-    if (!description.open(QIODevice::ReadOnly)) {
+    QFile file(QString::fromLocal8Bit(argv[1]));
+    if (!file.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "makeskin: cannot read %s\n", argv[1]);
         return 1;
     }
-    const QImage buttonImage = button();
-    const QByteArray packed = skin::pack({
-        {u"skin.ini"_s, description.readAll()},
-        {u"frame.png"_s, png(frame())},
-        {u"captionbuttons.png"_s, png(captionButtons())},
-        {u"button.png"_s, png(buttonImage)},
-        {u"tab.png"_s, png(buttonImage)},
-        {u"statusbar.png"_s, png(statusBar())},
-        {u"scrollbar.png"_s, png(scrollBar())},
-        {u"menu.png"_s, png(menu())},
-    });
+    const QByteArray description = file.readAll();
     QString error;
+    const std::optional<skin::Skin> skin = skin::readDescription(description, &error);
+    if (!skin) {
+        std::fprintf(stderr, "makeskin: %s: %s\n", argv[1], qPrintable(error));
+        return 1;
+    }
+    const QByteArray packed = skin::pack({
+        {u"skin.ini"_s, description},
+        {u"frame.png"_s, png(frame(*skin))},
+        {u"captionbuttons.png"_s, png(captionButtons(*skin))},
+        {u"button.png"_s, png(button())},
+        {u"statusbar.png"_s, png(statusBar(*skin))},
+        {u"scrollbar.png"_s, png(scrollBar(*skin))},
+        {u"menu.png"_s, png(menu(*skin))},
+    });
     if (!skin::readSkin(packed, &error)) {
         std::fprintf(stderr, "makeskin: the skin does not read back: %s\n", qPrintable(error));
         return 1;

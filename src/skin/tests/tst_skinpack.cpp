@@ -2,6 +2,8 @@
 #include "skin/skinpack.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -56,6 +58,8 @@ private slots:
     void packRoundTrips();
     void unreadable_data();
     void unreadable();
+    void artFollowsTheMeasures_data();
+    void artFollowsTheMeasures();
 };
 
 void tst_SkinPack::builtSkinReads()
@@ -107,6 +111,72 @@ void tst_SkinPack::unreadable()
     QString error;
     QVERIFY(!skin::readSkin(packed, &error));
     QVERIFY(!error.isEmpty());
+}
+
+void tst_SkinPack::artFollowsTheMeasures_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<bool>("makes");
+    QTest::newRow("as it is") << QByteArray() << QByteArray() << true;
+    QTest::newRow("a taller caption") << QByteArray("CaptionHeight=28\n")
+                                      << QByteArray("CaptionHeight=32\n").append("Slices=8,32,8,4\n") << true;
+    QTest::newRow("larger caption buttons") << QByteArray("Size=21,21") << QByteArray("Size=25,23") << true;
+    QTest::newRow("a wider scroll bar") << QByteArray("Extent=17") << QByteArray("Extent=19") << true;
+    QTest::newRow("wider borders") << QByteArray("Border=4\n") << QByteArray("Border=6\nSlices=8,28,8,6\n") << true;
+    // The frame's slices would cut the caption strip.
+    QTest::newRow("a caption its slices disagree with")
+        << QByteArray("CaptionHeight=28") << QByteArray("CaptionHeight=30") << false;
+}
+
+void tst_SkinPack::artFollowsTheMeasures()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(bool, makes);
+    QFile source(QString::fromUtf8(QUELVARO_SKIN_DESCRIPTION));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QByteArray description = source.readAll();
+    if (!from.isEmpty()) {
+        QVERIFY(description.contains(from));
+        // A changed measure's own line goes; a new Slices line stands after the section's own one.
+        description.replace(from, to);
+        if (to.contains("Slices="))
+            description.replace("Slices=8,28,8,4\n", "");
+    }
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile changed(folder.filePath(u"skin.ini"_s));
+    QVERIFY(changed.open(QIODevice::WriteOnly) && changed.write(description) == description.size());
+    changed.close();
+
+    QProcess maker;
+    maker.start(QString::fromUtf8(QUELVARO_MAKESKIN), {changed.fileName(), folder.filePath(u"made.skin"_s)});
+    QVERIFY(maker.waitForFinished(30000));
+    QCOMPARE(maker.exitCode() == 0, makes);
+    if (!makes) {
+        QVERIFY(!maker.readAllStandardError().isEmpty());
+        return;
+    }
+    QFile made(folder.filePath(u"made.skin"_s));
+    QVERIFY(made.open(QIODevice::ReadOnly));
+    QString error;
+    const std::optional<skin::Skin> skin = skin::readSkin(made.readAll(), &error);
+    QVERIFY2(skin, qPrintable(error));
+    // Every image is drawn to the measure that places it.
+    const QImage &frame = skin->frame.image;
+    const QMargins slices = skin->frame.slices;
+    QVERIFY(frame.height() > skin->captionHeight + skin->border);
+    QVERIFY(frame.width() > slices.left() + slices.right());
+    // The caption strip and the borders are as deep as their measures, round an empty middle.
+    const int middle = frame.width() / 2;
+    const auto opaque = [&](int x, int y) { return frame.pixelColor(x, y).alpha() == 255; };
+    const auto clear = [&](int x, int y) { return frame.pixelColor(x, y).alpha() == 0; };
+    QVERIFY(opaque(middle, skin->captionHeight - 1) && clear(middle, skin->captionHeight));
+    QVERIFY(clear(middle, frame.height() - skin->border - 1) && opaque(middle, frame.height() - skin->border));
+    QVERIFY(opaque(skin->border - 1, skin->captionHeight) && clear(skin->border, skin->captionHeight));
+    QCOMPARE(skin->captionButtons.size(), skin->captionButtonSize * 3);
+    QCOMPARE(skin->scrollBar.image.size(), QSize(skin->scrollBarExtent, 7 * skin->scrollBarExtent));
 }
 
 QTEST_GUILESS_MAIN(tst_SkinPack)

@@ -19,8 +19,6 @@ struct SlicedImage
 // Everything a skin file holds, unpacked: its colours, its frame's measures and its images.
 struct Skin
 {
-    QString name;
-
     QColor face;      // window and tab pages
     QColor highlight; // selection
     QColor highlightText;
@@ -45,7 +43,6 @@ struct Skin
 
     // Rows: normal, pressed, disabled, under the pointer, focused.
     SlicedImage button;
-    SlicedImage tab;
     SlicedImage statusBar;
     // Rows: track, thumb, thumb under the pointer, thumb pressed, arrow button, under the pointer, pressed.
     SlicedImage scrollBar;

@@ -27,5 +27,9 @@ std::optional<QList<PackEntry>> unpack(const QByteArray &data);
 // Reads and unpacks a skin: nothing when the pack, its description or any image it names cannot be
 // read, or the description lacks a value the skin needs.
 std::optional<Skin> readSkin(const QByteArray &packed, QString *error = nullptr);
+// Reads a skin's description alone, as the skin's maker draws its images from it: the colours and
+// measures, with the images left null; nothing when a value the skin needs is missing or the measures
+// disagree.
+std::optional<Skin> readDescription(const QByteArray &description, QString *error = nullptr);
 
 } // namespace skin

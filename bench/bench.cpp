@@ -8,6 +8,8 @@
 // so the colour at the screen's centre (inside the page view of a centred window) tells which page
 // is shown.
 #include "colourpages.h"
+#include "designvalues.h"
+#include "skin/skinpack.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,7 +46,8 @@ constexpr milliseconds HeldKeyPace(25);
 using colourpages::pageOf;
 using colourpages::Rgb;
 
-// The X display: one pixel at a time, and keys through the test extension.
+// The X display: one pixel at a time, and keys through the test extension. In-process rather than
+// through the end-to-end tests' desktop tools: a tool's process start would fall inside the timings.
 class Display
 {
 public:
@@ -88,7 +91,7 @@ public:
                             int16_t(y), 0);
         xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_aux_sync();
+        sync();
     }
 
     void key(unsigned keysym)
@@ -96,14 +99,12 @@ public:
         const xcb_keycode_t code = keycode(keysym);
         xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_aux_sync();
+        sync();
     }
 
 private:
-    void xcb_aux_sync()
-    {
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    }
+    // Waits until the server has handled everything sent so far.
+    void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
 
     xcb_keycode_t keycode(unsigned keysym)
     {
@@ -264,13 +265,34 @@ double measureStart(Display &display, const QString &program, const QStringList 
     return run.elapsedMs();
 }
 
-// Where title 1 stands: the window is centred; its client area lies inside the skin's frame (a
-// 28-pixel caption, 4-pixel borders), the list below the 37-pixel tab row, one title per 19 pixels.
+// The skin the program draws its frame with, as built.
+const skin::Skin &builtSkin()
+{
+    static const skin::Skin skin = [] {
+        QFile file(QString::fromUtf8(QUELVARO_SKIN_FILE));
+        QString error = u"cannot be read"_s;
+        std::optional<skin::Skin> read;
+        if (file.open(QIODevice::ReadOnly))
+            read = skin::readSkin(file.readAll(), &error);
+        if (!read) {
+            std::fprintf(stderr, "bench: the skin %s: %s\n", QUELVARO_SKIN_FILE, qPrintable(error));
+            std::exit(1);
+        }
+        return *read;
+    }();
+    return skin;
+}
+
+// Where title 1 stands: the window is centred; its client area lies inside the skin's frame, the list
+// below the tab row, one title per row.
 QPoint firstTitle(const Display &display)
 {
-    const int left = display.width() / 2 - 854 / 2 + 4;
-    const int top = display.height() / 2 - 551 / 2 + 28;
-    return {left + 60, top + 37 + 9};
+    const skin::Skin &skin = builtSkin();
+    const int outerWidth = design::ClientWidth + 2 * skin.border;
+    const int outerHeight = design::ClientHeight + skin.captionHeight + skin.border;
+    const int left = display.width() / 2 - outerWidth / 2 + skin.border;
+    const int top = display.height() / 2 - outerHeight / 2 + skin.captionHeight;
+    return {left + 60, top + design::TabRowHeight + design::TitleHeight / 2};
 }
 
 // Process start, a click on title 1 as soon as the window is painted, until page 1 is on the screen;
@@ -405,6 +427,7 @@ int main(int argc, char *argv[])
     }
 
     Display display;
+    builtSkin(); // read before the first run: a skin that cannot be read ends the benchmark at once
     std::printf("Quelvaro benchmark on %s, %d cores, %s\n", qPrintable(cpuModel()), QThread::idealThreadCount(),
                 qPrintable(QSysInfo::prettyProductName()));
     std::printf("Display %s: %s, %dx%d\n", qgetenv("DISPLAY").constData(), qPrintable(display.vendor()),

@@ -17,3 +17,8 @@ set(QUELVARO_DESIGN_NOTICE "本软件所载药酒方仅供参考，请在医师�
 # The site addresses after the site's root, which is a setting.
 set(QUELVARO_DESIGN_UPDATE_TAIL "?qq=Ormelvix1.0.20131109")
 set(QUELVARO_DESIGN_PROMO_TAIL "Links/Go.asp?ID=Mg&qq=Ormelvix1.0.20131109")
+# The window's measures at the design's text height: its client area, its tab row, one title's row.
+set(QUELVARO_DESIGN_CLIENT_WIDTH 846)
+set(QUELVARO_DESIGN_CLIENT_HEIGHT 519)
+set(QUELVARO_DESIGN_TAB_ROW_HEIGHT 37)
+set(QUELVARO_DESIGN_TITLE_HEIGHT 19)

@@ -34,11 +34,16 @@ QString ExeDir(const QString &exePath, PathStyle style)
     return exePath.left(last + 1);
 }
 
+QString pageFileName(int pageNumber)
+{
+    return u"medic_wine" % QString::number(pageNumber) % u".html";
+}
+
 QString RecipePagePath(const QString &dir, int pageNumber, PathStyle style)
 {
     const QChar separator = separatorOf(style);
     const QStringView joint = dir.endsWith(separator) ? QStringView() : QStringView(&separator, 1);
-    return dir % joint % u"txt" % separator % u"medic_wine" % QString::number(pageNumber) % u".html";
+    return dir % joint % u"txt" % separator % pageFileName(pageNumber);
 }
 
 } // namespace catalogue

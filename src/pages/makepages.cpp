@@ -3,6 +3,7 @@
 // The recipes' own texts are not part of this edition, so each page says so and shows only what its
 // title tells (the recipe's name, its variant and its indication), with links to the recipe's other
 // variants and to the other recipes for the same indication.
+#include "catalogue/pagepath.h"
 #include "catalogue/recipecatalogue.h"
 #include "catalogue/recipetitle.h"
 
@@ -19,19 +20,14 @@ using catalogue::RecipeCatalogue;
 
 namespace {
 
-QString pageFile(int pageNumber)
-{
-    return u"medic_wine" % QString::number(pageNumber) % u".html";
-}
-
 QString linkList(const QString &heading, const QList<int> &pages)
 {
     if (pages.isEmpty())
         return {};
     QString html = u"<h2>" % heading % u"</h2>\n<ul>\n";
     for (const int page : pages)
-        html +=
-            u"<li><a href=\"" % pageFile(page) % u"\">" % RecipeCatalogue::title(page).toHtmlEscaped() % u"</a></li>\n";
+        html += u"<li><a href=\"" % catalogue::pageFileName(page) % u"\">"
+                % RecipeCatalogue::title(page).toHtmlEscaped() % u"</a></li>\n";
     return html + u"</ul>\n";
 }
 
@@ -97,7 +93,7 @@ int main(int argc, char *argv[])
         titles.append(catalogue::parseRecipeTitle(title));
 
     for (int number = 1; number <= RecipeCatalogue::Count; ++number) {
-        QSaveFile file(folder.filePath(pageFile(number)));
+        QSaveFile file(folder.filePath(catalogue::pageFileName(number)));
         if (!file.open(QIODevice::WriteOnly) || file.write(page(number, titles).toUtf8()) < 0 || !file.commit()) {
             std::fprintf(stderr, "makepages: cannot write %s\n", qPrintable(file.fileName()));
             return 1;

@@ -9,8 +9,8 @@ namespace platform {
 
 void installFontSubstitutes()
 {
-    QFont::insertSubstitutions(u"微软雅黑"_s, {u"Microsoft YaHei"_s, u"Noto Sans CJK SC"_s, u"Source Han Sans SC"_s,
-                                               u"WenQuanYi Micro Hei"_s});
+    QFont::insertSubstitutions(WindowFace.toString(), {u"Microsoft YaHei"_s, u"Noto Sans CJK SC"_s,
+                                                       u"Source Han Sans SC"_s, u"WenQuanYi Micro Hei"_s});
 }
 
 } // namespace platform

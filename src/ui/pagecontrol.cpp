@@ -77,6 +77,11 @@ PageControl::PageControl(QWidget *parent)
     setDocumentMode(true);
 }
 
+int PageControl::tabRowHeight() const
+{
+    return m_tabBar->rowHeight();
+}
+
 void PageControl::setTabRowHeight(int height)
 {
     m_tabBar->setRowHeight(height);

@@ -29,12 +29,14 @@ private:
 class PageControl : public QTabWidget
 {
     Q_OBJECT
+    // The row of tab buttons takes this much; the rest of the control is the page area.
+    Q_PROPERTY(int tabRowHeight READ tabRowHeight WRITE setTabRowHeight)
 
 public:
     explicit PageControl(QWidget *parent = nullptr);
 
     ButtonTabBar *buttonTabBar() const { return m_tabBar; }
-    // The row of tab buttons takes this much; the rest of the control is the page area.
+    int tabRowHeight() const;
     void setTabRowHeight(int height);
 
 private:

@@ -7,6 +7,7 @@
 #include "identity/identity.h"
 #include "links/siteaddress.h"
 #include "platform/executable.h"
+#include "platform/fonts.h"
 #include "platform/opener.h"
 #include "platform/startupclock.h"
 #include "platform/windowsystem.h"
@@ -46,29 +47,29 @@ QAccessibleInterface *accessibleForm(const QString &, QObject *object)
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , ui(std::make_unique<Ui::TForm1>())
     , m_openAddress(platform::openAddress)
 {
     Form1 = this;
     static const bool accessibleFormInstalled = (QAccessible::installFactory(accessibleForm), true);
     Q_UNUSED(accessibleFormInstalled);
     // The window's font before its controls, so that each is made in it rather than made again.
-    QFont font(u"微软雅黑"_s);
+    QFont font(platform::WindowFace.toString());
     font.setPixelSize(formgeometry::fontHeightAt(qRound(screen()->logicalDotsPerInch())));
     setFont(font);
-    ui->setupUi(this);
+    Ui::TForm1 description;
+    description.setupUi(this);
     platform::noteStartup("controls made");
-    StatusBar1 = ui->StatusBar1;
-    Button1 = ui->Button1;
-    Edit_SoftVer = ui->Edit_SoftVer;
-    Button2 = ui->Button2;
-    PageControl1 = ui->PageControl1;
-    TabSheet1 = ui->TabSheet1;
-    TabSheet2 = ui->TabSheet2;
-    ListBox1 = ui->ListBox1;
-    Label1 = ui->Label1;
-    Label2 = ui->Label2;
-    WebBrowser1 = ui->WebBrowser1;
+    StatusBar1 = description.StatusBar1;
+    Button1 = description.Button1;
+    Edit_SoftVer = description.Edit_SoftVer;
+    Button2 = description.Button2;
+    PageControl1 = description.PageControl1;
+    TabSheet1 = description.TabSheet1;
+    TabSheet2 = description.TabSheet2;
+    ListBox1 = description.ListBox1;
+    Label1 = description.Label1;
+    Label2 = description.Label2;
+    WebBrowser1 = description.WebBrowser1;
     // The description's version text, as the product's identity gives it.
     Edit_SoftVer->setText(identity::VersionText.toString());
     // The skin, application-wide, as its stored settings say; read while the window is built.
@@ -110,7 +111,8 @@ void TForm1::applyWindowSettings()
 void TForm1::scaleToTextHeight()
 {
     const QSize designClient = size();
-    const QRect designPageArea(0, 37, 846, 426);
+    const int designTabRow = PageControl1->tabRowHeight();
+    const QRect designPageArea(0, designTabRow, PageControl1->width(), PageControl1->height() - designTabRow);
     const int textHeight = QFontMetrics(font()).size(Qt::TextSingleLine, u"0"_s).height();
 
     ListBox1->setItemHeight(textHeight);
@@ -223,12 +225,13 @@ void TForm1::placeOnDesktop()
 
 QList<QWidget *> TForm1::tabStops() const
 {
+    // The window's one tab order (the description leaves it to the form).
     return {Button1, Edit_SoftVer, Button2, PageControl1, ListBox1, WebBrowser1};
 }
 
 bool TForm1::focusNextPrevChild(bool next)
 {
-    // The tab order is the description's, followed here rather than through the toolkit's focus chain:
+    // The tab order is followed here rather than through the toolkit's focus chain:
     // the tab row and the page view take their focus through inner widgets that the chain cannot keep
     // in place (the view creates its own later).
     const QList<QWidget *> stops = tabStops();

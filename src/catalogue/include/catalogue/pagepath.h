@@ -20,6 +20,9 @@ int RecipePageNumber(qint32 position);
 // ("C:\", "/") or a share prefix.
 QString ExeDir(const QString &exePath, PathStyle style = NativePathStyle);
 
+// The file name of page N: medic_wine<N>.html.
+QString pageFileName(int pageNumber);
+
 // <dir>/txt/medic_wine<N>.html with exactly one separator after dir.
 QString RecipePagePath(const QString &dir, int pageNumber, PathStyle style = NativePathStyle);
 

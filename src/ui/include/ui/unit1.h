@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
 class Label;
 class ListBox;
@@ -13,9 +12,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
-namespace Ui {
-class TForm1;
-}
 namespace skin {
 class SkinData;
 }
@@ -75,9 +71,9 @@ private:
     void placeOnDesktop();
     QList<QWidget *> tabStops() const;
 
-    std::unique_ptr<Ui::TForm1> ui;
-
-    // The window's components, by the description's names (unit1.ui builds the controls).
+    // The window's components, by the description's names: the form's fields as the design declares
+    // them, through which every handler reaches its controls. unit1.ui builds the controls; the form
+    // keeps nothing else of what uic makes.
     QStatusBar *StatusBar1 = nullptr;          // the status bar with the notice
     QPushButton *Button1 = nullptr;            // the Exit button
     QLineEdit *Edit_SoftVer = nullptr;         // the hidden field holding the version text

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 
+namespace ui {
+
 namespace {
 
 class FixedHeightDelegate : public QStyledItemDelegate
@@ -209,3 +211,5 @@ void ListBox::select(int position)
     scrollToItem(item(position));
     emit OnClick();
 }
+
+} // namespace ui

@@ -4,6 +4,8 @@
 
 #include <QListWidget>
 
+namespace ui {
+
 // A single-selection list of text lines, one line per item, each ItemHeight pixels high. It raises
 // OnClick for every change of the selection that the user makes with the mouse or the navigation
 // keys, for every click on a title, and for every title its type-ahead search selects; never for a
@@ -51,3 +53,5 @@ private:
     TypeAhead m_typeAhead;
     QStringList m_titles;
 };
+
+} // namespace ui

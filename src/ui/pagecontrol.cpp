@@ -4,6 +4,8 @@
 #include <QStyleOptionTab>
 #include <QStylePainter>
 
+namespace ui {
+
 namespace {
 
 // Spacing of the buttons inside the row, in pixels at the design size.
@@ -86,3 +88,5 @@ void PageControl::setTabRowHeight(int height)
 {
     m_tabBar->setRowHeight(height);
 }
+
+} // namespace ui

@@ -3,6 +3,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+namespace ui {
+
 // A tab row whose tabs are drawn as push buttons, one row at the top.
 class ButtonTabBar : public QTabBar
 {
@@ -42,3 +44,5 @@ public:
 private:
     ButtonTabBar *m_tabBar;
 };
+
+} // namespace ui

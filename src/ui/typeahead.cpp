@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+namespace ui {
+
 namespace {
 
 constexpr QChar Backspace = u'\b';
@@ -53,3 +55,5 @@ TypeAhead::Step TypeAhead::type(QStringView character, const QStringList &titles
                   && (character.front() == Backspace || character.front() == Enter || character.front() == Escape);
     return step;
 }
+
+} // namespace ui

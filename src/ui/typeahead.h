@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+namespace ui {
+
 // The list's type-ahead search, free of widgets: characters typed within a short pause build a search
 // text, and the first title that begins with it is selected.
 class TypeAhead
@@ -39,3 +41,5 @@ private:
     QString m_search;
     std::optional<qint64> m_lastCharacterAt;
 };
+
+} // namespace ui

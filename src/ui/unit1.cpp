@@ -143,8 +143,8 @@ void TForm1::bindHandlers()
 {
     connect(Button1, &QPushButton::clicked, this, [this] { core::callHandler([this] { Button1Click(Button1); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { core::callHandler([this] { Button2Click(Button2); }); });
-    connect(Label1, &Label::OnClick, this, [this] { core::callHandler([this] { Label1Click(Label1); }); });
-    connect(ListBox1, &ListBox::OnClick, this, [this] { core::callHandler([this] { ListBox1Click(ListBox1); }); });
+    connect(Label1, &ui::LinkLabel::OnClick, this, [this] { core::callHandler([this] { Label1Click(Label1); }); });
+    connect(ListBox1, &ui::ListBox::OnClick, this, [this] { core::callHandler([this] { ListBox1Click(ListBox1); }); });
     // The page view belongs to the window: when its engine cannot start, start-up has failed.
     connect(WebBrowser1, &viewer::WebBrowser::engineFailed, this,
             [](std::exception_ptr error) { core::Application::instance()->failStartup(std::move(error)); });

@@ -36,10 +36,10 @@ struct Controls
     explicit Controls(const QWidget *window)
         : Label1(control<QLabel>(window, "Label1"))
         , Label2(control<QLabel>(window, "Label2"))
-        , PageControl1(control<PageControl>(window, "PageControl1"))
+        , PageControl1(control<ui::PageControl>(window, "PageControl1"))
         , TabSheet1(control(window, "TabSheet1"))
         , TabSheet2(control(window, "TabSheet2"))
-        , ListBox1(control<ListBox>(window, "ListBox1"))
+        , ListBox1(control<ui::ListBox>(window, "ListBox1"))
         , WebBrowser1(control(window, "WebBrowser1"))
         , StatusBar1(control<QStatusBar>(window, "StatusBar1"))
         , Button1(control<QPushButton>(window, "Button1"))
@@ -48,10 +48,10 @@ struct Controls
     {}
     QLabel *Label1;
     QLabel *Label2;
-    PageControl *PageControl1;
+    ui::PageControl *PageControl1;
     QWidget *TabSheet1;
     QWidget *TabSheet2;
-    ListBox *ListBox1;
+    ui::ListBox *ListBox1;
     QWidget *WebBrowser1;
     QStatusBar *StatusBar1;
     QPushButton *Button1;

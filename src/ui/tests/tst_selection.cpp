@@ -46,7 +46,7 @@ private:
     bool shows(int pageNumber);
     void typeCharacter(const QString &character);
 
-    ListBox *m_list = nullptr;
+    ui::ListBox *m_list = nullptr;
     viewer::WebBrowser *m_browser = nullptr;
     qint64 m_now = 0;
 };
@@ -56,7 +56,7 @@ void tst_Selection::initTestCase()
     QVERIFY2(QFileInfo::exists(QFileInfo(platform::ExeName()).dir().filePath(u"txt/medic_wine200.html"_s)),
              "the built pages belong in txt/ beside the test");
     core::Application::instance()->CreateForm(Form1);
-    m_list = Form1->findChild<ListBox *>(u"ListBox1"_s);
+    m_list = Form1->findChild<ui::ListBox *>(u"ListBox1"_s);
     m_browser = Form1->findChild<viewer::WebBrowser *>(u"WebBrowser1"_s);
     m_list->setTypeAheadClock([this] { return m_now; });
     Form1->show();
@@ -107,7 +107,7 @@ void tst_Selection::clickShowsPage_data()
 void tst_Selection::clickShowsPage()
 {
     QFETCH(int, position);
-    QSignalSpy clicks(m_list, &ListBox::OnClick);
+    QSignalSpy clicks(m_list, &ui::ListBox::OnClick);
     QSignalSpy loads(m_browser, &viewer::WebBrowser::loadFinished);
     clickTitle(position);
     QCOMPARE(clicks.size(), 1);
@@ -120,7 +120,7 @@ void tst_Selection::clickOnSelectedTitleShowsItAgain()
 {
     clickTitle(3);
     QVERIFY(shows(4));
-    QSignalSpy clicks(m_list, &ListBox::OnClick);
+    QSignalSpy clicks(m_list, &ui::ListBox::OnClick);
     clickTitle(3);
     QCOMPARE(clicks.size(), 1);
 }
@@ -146,7 +146,7 @@ void tst_Selection::navigationKeys()
     QFETCH(int, to);
     clickTitle(from);
     QVERIFY(shows(from + 1));
-    QSignalSpy clicks(m_list, &ListBox::OnClick);
+    QSignalSpy clicks(m_list, &ui::ListBox::OnClick);
     QTest::keyClick(m_list, Qt::Key(key));
     QCOMPARE(clicks.size(), 1);
     QCOMPARE(m_list->ItemIndex(), to);
@@ -157,12 +157,12 @@ void tst_Selection::homeSelectsTheFirstTitleFromNoSelection()
 {
     // A fresh window: the list has the focus on its first line, and nothing is selected.
     const FreshForm fresh;
-    auto *list = fresh->findChild<ListBox *>(u"ListBox1"_s);
+    auto *list = fresh->findChild<ui::ListBox *>(u"ListBox1"_s);
     fresh->show();
     QVERIFY(QTest::qWaitForWindowActive(fresh.get()));
     list->setFocus(Qt::TabFocusReason);
     QCOMPARE(list->ItemIndex(), -1);
-    QSignalSpy clicks(list, &ListBox::OnClick);
+    QSignalSpy clicks(list, &ui::ListBox::OnClick);
     QTest::keyClick(list, Qt::Key_Home);
     QCOMPARE(list->ItemIndex(), 0);
     QCOMPARE(clicks.size(), 1);
@@ -171,7 +171,7 @@ void tst_Selection::homeSelectsTheFirstTitleFromNoSelection()
 void tst_Selection::heldDownKeyEndsOnLastPage()
 {
     clickTitle(0);
-    QSignalSpy clicks(m_list, &ListBox::OnClick);
+    QSignalSpy clicks(m_list, &ui::ListBox::OnClick);
     for (int step = 0; step < 40; ++step)
         QTest::sendKeyEvent(QTest::Press, m_list, Qt::Key_Down, QString(), Qt::NoModifier, step > 0);
     QTest::sendKeyEvent(QTest::Release, m_list, Qt::Key_Down, QString(), Qt::NoModifier);
@@ -183,7 +183,7 @@ void tst_Selection::programChangesRaiseNothing()
 {
     clickTitle(5);
     QVERIFY(shows(6));
-    QSignalSpy clicks(m_list, &ListBox::OnClick);
+    QSignalSpy clicks(m_list, &ui::ListBox::OnClick);
     m_list->setCurrentRow(50);
     m_list->clearSelection();
     m_list->setCurrentRow(60);
@@ -195,7 +195,7 @@ void tst_Selection::programChangesRaiseNothing()
 void tst_Selection::doubleClickRaisesOnce()
 {
     m_list->scrollToItem(m_list->item(20));
-    QSignalSpy clicks(m_list, &ListBox::OnClick);
+    QSignalSpy clicks(m_list, &ui::ListBox::OnClick);
     QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, m_list->visualItemRect(m_list->item(20)).center());
     QCOMPARE(clicks.size(), 1);
     QVERIFY(shows(21));
@@ -204,7 +204,7 @@ void tst_Selection::doubleClickRaisesOnce()
 void tst_Selection::clickBesideTitlesKeepsSelection()
 {
     clickTitle(2);
-    QSignalSpy clicks(m_list, &ListBox::OnClick);
+    QSignalSpy clicks(m_list, &ui::ListBox::OnClick);
     // Another button, or Ctrl on the selected title, would take the selection away in a plain list.
     clickTitle(7, Qt::RightButton);
     QTest::mouseClick(m_list->viewport(), Qt::LeftButton, Qt::ControlModifier,
@@ -237,7 +237,7 @@ void tst_Selection::typeAhead()
 
     clickTitle(100);
     QVERIFY(shows(101));
-    QSignalSpy clicks(m_list, &ListBox::OnClick);
+    QSignalSpy clicks(m_list, &ui::ListBox::OnClick);
     for (qsizetype i = 0; i < characters.size(); ++i) {
         m_now += gaps.at(i);
         typeCharacter(characters.at(i));
@@ -252,7 +252,7 @@ void tst_Selection::backspaceShowsPageOneAgain()
     // Also when title 1 is selected already.
     clickTitle(0);
     QVERIFY(shows(1));
-    QSignalSpy clicks(m_list, &ListBox::OnClick);
+    QSignalSpy clicks(m_list, &ui::ListBox::OnClick);
     m_now += 1000;
     typeCharacter(u"\b"_s);
     QCOMPARE(clicks.size(), 1);

@@ -2,7 +2,7 @@
 #include "core/application.h"
 #include "designvalues.h"
 #include "guitestmain.h"
-#include "label.h"
+#include "linklabel.h"
 #include "links/siteaddress.h"
 #include "platform/fonts.h"
 #include "ui/unit1.h"
@@ -36,7 +36,7 @@ private:
     };
     QList<HandOver> m_handedOver;
     QPushButton *m_button = nullptr;
-    Label *m_label = nullptr;
+    ui::LinkLabel *m_label = nullptr;
     QLineEdit *m_version = nullptr;
 };
 
@@ -45,7 +45,7 @@ void tst_SiteLinks::initTestCase()
     core::Application::instance()->CreateForm(Form1);
     Form1->setAddressOpener([this](const QString &address, QWidget *owner) { m_handedOver.append({address, owner}); });
     m_button = Form1->findChild<QPushButton *>(u"Button2"_s);
-    m_label = Form1->findChild<Label *>(u"Label1"_s);
+    m_label = Form1->findChild<ui::LinkLabel *>(u"Label1"_s);
     m_version = Form1->findChild<QLineEdit *>(u"Edit_SoftVer"_s);
     Form1->show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));

@@ -71,8 +71,8 @@ void tst_TypeAhead::sequences()
 
     const QStringList titles = catalogue::RecipeCatalogue::titles();
     qint64 now = 0;
-    TypeAhead typeAhead([&now] { return now; });
-    TypeAhead::Step step;
+    ui::TypeAhead typeAhead([&now] { return now; });
+    ui::TypeAhead::Step step;
     for (const Key &key : keys) {
         now = key.at;
         step = typeAhead.type(key.character, titles);
@@ -84,7 +84,7 @@ void tst_TypeAhead::sequences()
 void tst_TypeAhead::backspaceRemovesASurrogatePairWhole()
 {
     qint64 now = 0;
-    TypeAhead typeAhead([&now] { return now; });
+    ui::TypeAhead typeAhead([&now] { return now; });
     const QStringList titles = {u"a"_s, u"甲\U0002000B"_s};
     typeAhead.type(u"甲", titles);
     now = 10;
@@ -97,7 +97,7 @@ void tst_TypeAhead::backspaceRemovesASurrogatePairWhole()
 void tst_TypeAhead::loneHighSurrogateIsNotAppended()
 {
     qint64 now = 0;
-    TypeAhead typeAhead([&now] { return now; });
+    ui::TypeAhead typeAhead([&now] { return now; });
     typeAhead.type(u"白", {});
     now = 10;
     typeAhead.type(QStringView(u"\xD840", 1), {});
@@ -107,7 +107,7 @@ void tst_TypeAhead::loneHighSurrogateIsNotAppended()
 void tst_TypeAhead::caseIsIgnored()
 {
     qint64 now = 0;
-    TypeAhead typeAhead([&now] { return now; });
+    ui::TypeAhead typeAhead([&now] { return now; });
     QCOMPARE(typeAhead.type(u"B", {u"apple"_s, u"banana"_s}).select, std::optional<int>(1));
 }
 

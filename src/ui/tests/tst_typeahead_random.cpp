@@ -33,13 +33,13 @@ void tst_TypeAheadRandom::invariantsHold()
     QRandomGenerator random(20131109);
     for (int sequence = 0; sequence < 5000; ++sequence) {
         qint64 now = random.bounded(1000000);
-        TypeAhead typeAhead([&now] { return now; });
+        ui::TypeAhead typeAhead([&now] { return now; });
         int selected = -1;
         const int length = 1 + random.bounded(12);
         for (int i = 0; i < length; ++i) {
             now += random.bounded(2) ? random.bounded(499) : 500 + random.bounded(2000);
             const QString &character = alphabet.at(random.bounded(alphabet.size()));
-            const TypeAhead::Step step = typeAhead.type(character, titles);
+            const ui::TypeAhead::Step step = typeAhead.type(character, titles);
             const bool control = character == u"\b" || character == u"\r" || character == u"\x1b";
 
             // A selection is always a title of the list, or nothing changes.

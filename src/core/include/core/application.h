@@ -11,7 +11,8 @@ class QWidget;
 namespace core {
 
 // The application object: its title, the one main window, the event loop, and the default report of
-// errors that escape an event handler.
+// errors that escape an event handler. The members the design names keep its spelling (Title,
+// CreateForm, MainForm, Run, HandleException, ShowException); the rest are named as Qt names things.
 class Application : public QApplication
 {
     Q_OBJECT

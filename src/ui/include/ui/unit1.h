@@ -5,9 +5,6 @@
 
 #include <functional>
 
-class Label;
-class ListBox;
-class PageControl;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,9 +12,19 @@ class QStatusBar;
 namespace skin {
 class SkinData;
 }
+namespace ui {
+class LinkLabel;
+class ListBox;
+class PageControl;
+} // namespace ui
 namespace viewer {
 class WebBrowser;
 }
+
+// Names: what the design names keeps the design's spelling, so that the two read side by side: the form
+// and its globals (TForm1, Form1, ProductCode), its fields (ListBox1, Button2, ...), its handlers
+// (FormCreate, ListBox1Click, ...) and the members its handlers use (the list's ItemIndex, the
+// controls' OnClick). Everything else is named as Qt names things.
 
 // The product's name: the application's title, and the start of the window's caption.
 extern const QString ProductTitle;
@@ -78,12 +85,12 @@ private:
     QPushButton *Button1 = nullptr;            // the Exit button
     QLineEdit *Edit_SoftVer = nullptr;         // the hidden field holding the version text
     QPushButton *Button2 = nullptr;            // the software-update button
-    PageControl *PageControl1 = nullptr;       // the tab container, its tabs drawn as buttons
+    ui::PageControl *PageControl1 = nullptr;   // the tab container, its tabs drawn as buttons
     QWidget *TabSheet1 = nullptr;              // the first tab: the recipe list and the page view
     QWidget *TabSheet2 = nullptr;              // the second tab: About
-    ListBox *ListBox1 = nullptr;               // the recipe list
+    ui::ListBox *ListBox1 = nullptr;           // the recipe list
     skin::SkinData *SkinData1 = nullptr;       // the skin component
-    Label *Label1 = nullptr;                   // the promotional link
+    ui::LinkLabel *Label1 = nullptr;           // the promotional link
     QLabel *Label2 = nullptr;                  // the site's name and host, on the About tab
     viewer::WebBrowser *WebBrowser1 = nullptr; // the page view
 

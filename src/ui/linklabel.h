@@ -2,8 +2,10 @@
 
 #include <QLabel>
 
-// A text label that reports a click: the left button pressed and released on it.
-class Label : public QLabel
+namespace ui {
+
+// A link drawn as a text label: it reports a click, the left button pressed and released on it.
+class LinkLabel : public QLabel
 {
     Q_OBJECT
 
@@ -20,3 +22,5 @@ protected:
 private:
     bool m_pressed = false;
 };
+
+} // namespace ui

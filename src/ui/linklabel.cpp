@@ -1,14 +1,16 @@
-#include "label.h"
+#include "linklabel.h"
 
 #include <QMouseEvent>
 
-void Label::mousePressEvent(QMouseEvent *event)
+namespace ui {
+
+void LinkLabel::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton;
     QLabel::mousePressEvent(event);
 }
 
-void Label::mouseReleaseEvent(QMouseEvent *event)
+void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool clicked = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
@@ -16,3 +18,5 @@ void Label::mouseReleaseEvent(QMouseEvent *event)
     if (clicked)
         emit OnClick();
 }
+
+} // namespace ui

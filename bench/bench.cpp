@@ -391,25 +391,36 @@ void report(const char *what, const Figure &figure, const char *against, const c
                 ratios.size(), goal);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// How many runs of each kind, from the command line.
+struct Options
 {
-    QCoreApplication application(argc, argv);
-    const QStringList args = application.arguments();
+    int startRuns = 9;
+    int firstPageRuns = 9;
+    int selectionRuns = 3;
+    int selections = 50;
+    int held = 2000;
+    int soak = 20000;
+};
+
+Options readOptions(const QStringList &args)
+{
     const auto option = [&](const QString &name, int fallback) {
         const qsizetype at = args.indexOf(name);
         return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
     };
-    const int startRuns = option(u"--start-runs"_s, 9);
-    const int firstPageRuns = option(u"--first-page-runs"_s, 9);
-    const int selectionRuns = option(u"--selection-runs"_s, 3);
-    const int selections = option(u"--selections"_s, 50);
-    const int held = option(u"--held"_s, 2000);
-    const int soak = option(u"--soak"_s, 20000);
+    Options options;
+    options.startRuns = option(u"--start-runs"_s, options.startRuns);
+    options.firstPageRuns = option(u"--first-page-runs"_s, options.firstPageRuns);
+    options.selectionRuns = option(u"--selection-runs"_s, options.selectionRuns);
+    options.selections = option(u"--selections"_s, options.selections);
+    options.held = option(u"--held"_s, options.held);
+    options.soak = option(u"--soak"_s, options.soak);
+    return options;
+}
 
-    QTemporaryDir root;
-    const QString folder = root.filePath(u"quelvaro"_s);
+// The program copied into `folder` with its engine and the test pages beside it, and its floors.
+std::optional<Programs> preparePrograms(const QString &folder)
+{
     Programs programs;
     programs.pages = folder + u"/txt";
     programs.quelvaro = folder + u"/quelvaro";
@@ -417,14 +428,87 @@ int main(int argc, char *argv[])
     programs.webview = QString::fromUtf8(QUELVARO_BASELINE_WEBVIEW);
     if (!colourpages::write(programs.pages)) {
         std::fputs("bench: cannot write the test pages\n", stderr);
-        return 1;
+        return std::nullopt;
     }
     const QString engine = QString::fromUtf8(QUELVARO_ENGINE_MODULE);
     if (!QFile::copy(QString::fromUtf8(QUELVARO_PROGRAM), programs.quelvaro)
         || !QFile::copy(engine, folder + u'/' + QFileInfo(engine).fileName())) {
         std::fputs("bench: cannot copy the program\n", stderr);
-        return 1;
+        return std::nullopt;
     }
+    return programs;
+}
+
+struct Figures
+{
+    Figure start, firstPage, selection, firstPagePss, heldPss, bareHeldPss, soakPss;
+    int lastPageMisses = 0;
+    bool soakResponsive = true;
+};
+
+Figures measure(Display &display, const Programs &programs, const Options &options)
+{
+    Figures figures;
+    for (int i = 0; i < options.startRuns; ++i) {
+        const double real = measureStart(display, programs.quelvaro, {});
+        figures.start.add(real, measureStart(display, programs.widgets, {}));
+    }
+    for (int i = 0; i < options.firstPageRuns; ++i) {
+        const double real = measureFirstPage(display, programs, true);
+        figures.firstPage.add(real, measureFirstPage(display, programs, false));
+    }
+    for (int i = 0; i < options.selectionRuns; ++i) {
+        SelectionRun runs[2];
+        for (const bool quelvaro : {true, false}) {
+            waitForEmptyScreen(display);
+            Run run(quelvaro ? programs.quelvaro : programs.webview,
+                    quelvaro ? QStringList() : QStringList{programs.pages});
+            runs[quelvaro ? 0 : 1] = measureSelections(display, run, quelvaro, options.selections, options.held);
+        }
+        figures.lastPageMisses += !runs[0].lastPageShown;
+        figures.selection.add(runs[0].selectionMs, runs[1].selectionMs);
+        figures.firstPagePss.add(runs[0].firstPageMb, runs[1].firstPageMb);
+        figures.heldPss.add(runs[0].heldMb, runs[0].firstPageMb);
+        figures.bareHeldPss.add(runs[1].heldMb, runs[1].firstPageMb);
+    }
+    if (options.soak > 0) {
+        waitForEmptyScreen(display);
+        Run run(programs.quelvaro, {});
+        const SelectionRun result = measureSelections(display, run, true, 0, options.soak);
+        figures.lastPageMisses += !result.lastPageShown;
+        figures.soakPss.add(result.heldMb, result.firstPageMb);
+        // Still answering: Home goes back to the first page at once.
+        display.key(XK_Home);
+        figures.soakResponsive = waitForPage(display, 1, 10s);
+    }
+    return figures;
+}
+
+void printFigures(const Figures &figures, const Options &options)
+{
+    report("start to first paint", figures.start, "bare window", "ms", "<= 1.15");
+    report("first page at once", figures.firstPage, "bare view", "ms", "<= 0.9");
+    report("selection to page shown", figures.selection, "bare view", "ms", "<= 0.75");
+    report("memory after the first page", figures.firstPagePss, "bare view", "MB", "<= 0.8");
+    report("memory after held-key selections", figures.heldPss, "own first page", "MB", "<= 1.05");
+    report("  the bare view, the same way", figures.bareHeldPss, "its first page", "MB", "-");
+    report("memory after the soak", figures.soakPss, "own first page", "MB", "<= 1.08");
+    std::printf("selections per run: %d timed, %d at a held key's pace (%lld ms), a soak of %d; last page shown: %s; "
+                "responsive after the soak: %s\n",
+                options.selections, options.held, static_cast<long long>(HeldKeyPace.count()), options.soak,
+                figures.lastPageMisses == 0 ? "always" : "NOT always", figures.soakResponsive ? "yes" : "NO");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const Options options = readOptions(application.arguments());
+    QTemporaryDir root;
+    const std::optional<Programs> programs = preparePrograms(root.filePath(u"quelvaro"_s));
+    if (!programs)
+        return 1;
 
     Display display;
     builtSkin(); // read before the first run: a skin that cannot be read ends the benchmark at once
@@ -434,55 +518,9 @@ int main(int argc, char *argv[])
                 display.width(), display.height());
     std::printf("Runs alternate between the program and its floor: %d starts, %d first pages, %d selection runs "
                 "each; a soak of %d selections\n\n",
-                startRuns, firstPageRuns, selectionRuns, soak);
+                options.startRuns, options.firstPageRuns, options.selectionRuns, options.soak);
     std::fflush(stdout);
 
-    Figure start, firstPage, selection, firstPagePss, heldPss, bareHeldPss, soakPss;
-    for (int i = 0; i < startRuns; ++i) {
-        const double real = measureStart(display, programs.quelvaro, {});
-        start.add(real, measureStart(display, programs.widgets, {}));
-    }
-    for (int i = 0; i < firstPageRuns; ++i) {
-        const double real = measureFirstPage(display, programs, true);
-        firstPage.add(real, measureFirstPage(display, programs, false));
-    }
-    int lastPageMisses = 0;
-    for (int i = 0; i < selectionRuns; ++i) {
-        SelectionRun runs[2];
-        for (const bool quelvaro : {true, false}) {
-            waitForEmptyScreen(display);
-            Run run(quelvaro ? programs.quelvaro : programs.webview,
-                    quelvaro ? QStringList() : QStringList{programs.pages});
-            runs[quelvaro ? 0 : 1] = measureSelections(display, run, quelvaro, selections, held);
-        }
-        lastPageMisses += !runs[0].lastPageShown;
-        selection.add(runs[0].selectionMs, runs[1].selectionMs);
-        firstPagePss.add(runs[0].firstPageMb, runs[1].firstPageMb);
-        heldPss.add(runs[0].heldMb, runs[0].firstPageMb);
-        bareHeldPss.add(runs[1].heldMb, runs[1].firstPageMb);
-    }
-    bool soakResponsive = true;
-    if (soak > 0) {
-        waitForEmptyScreen(display);
-        Run run(programs.quelvaro, {});
-        const SelectionRun result = measureSelections(display, run, true, 0, soak);
-        lastPageMisses += !result.lastPageShown;
-        soakPss.add(result.heldMb, result.firstPageMb);
-        // Still answering: Home goes back to the first page at once.
-        display.key(XK_Home);
-        soakResponsive = waitForPage(display, 1, 10s);
-    }
-
-    report("start to first paint", start, "bare window", "ms", "<= 1.15");
-    report("first page at once", firstPage, "bare view", "ms", "<= 0.9");
-    report("selection to page shown", selection, "bare view", "ms", "<= 0.75");
-    report("memory after the first page", firstPagePss, "bare view", "MB", "<= 0.8");
-    report("memory after held-key selections", heldPss, "own first page", "MB", "<= 1.05");
-    report("  the bare view, the same way", bareHeldPss, "its first page", "MB", "-");
-    report("memory after the soak", soakPss, "own first page", "MB", "<= 1.08");
-    std::printf("selections per run: %d timed, %d at a held key's pace (%lld ms), a soak of %d; last page shown: %s; "
-                "responsive after the soak: %s\n",
-                selections, held, static_cast<long long>(HeldKeyPace.count()), soak,
-                lastPageMisses == 0 ? "always" : "NOT always", soakResponsive ? "yes" : "NO");
+    printFigures(measure(display, *programs, options), options);
     return 0;
 }

@@ -12,7 +12,8 @@ QRect clientArea(const Window &window);
 
 // The skin's caption is drawn, not made of controls, so its parts are placed by the skin's measures,
 // for a window whose outer rectangle is `window`: the buttons from the right edge (0 close,
-// 1 maximize, 2 minimize; 21 wide with 2 between, 5 in, 4 down) and the icon.
+// 1 maximize, 2 minimize) and the icon. The measures are the built skin file's, as the program reads
+// them.
 QPoint captionButton(const QRect &window, int index);
 QPoint captionIcon(const QRect &window);
 

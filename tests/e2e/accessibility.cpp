@@ -230,7 +230,7 @@ Control AccessibleControls::find(Role role, const QString &name, std::chrono::mi
             if (!objectRole)
                 continue;
             if (objectRole->toUInt() == uint(role)) {
-                const Control control(m_bus, service, path);
+                Control control(m_bus, service, path);
                 if (name.isEmpty() || control.name() == name)
                     return control;
             }

@@ -26,7 +26,7 @@ QString keepScreenshot(const QImage &image, const QString &name)
 {
     const QString folder = QDir::current().absoluteFilePath(u"screenshots"_s);
     QDir().mkpath(folder);
-    const QString path = folder + u'/' + name + u".png";
+    QString path = folder + u'/' + name + u".png";
     image.save(path);
     return path;
 }

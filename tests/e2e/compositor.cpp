@@ -1,7 +1,9 @@
 #include "compositor.h"
 
-#include "desktop.h"
 #include "harness_p.h"
+#include "input.h"
+#include "screen.h"
+#include "tools.h"
 
 #include <QDir>
 #include <QFile>

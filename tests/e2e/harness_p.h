@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 
@@ -18,5 +19,7 @@ void stop(QProcess &process);
 void restoreEnvironment(const char *name, const QByteArray &previous);
 // Writes a desktop tool's settings file, making its folder; whether it could.
 bool writeSettings(const QString &path, const QByteArray &contents);
+// What a desktop tool printed, as it printed it; fails as tool() does.
+QByteArray toolOutput(const QString &program, const QStringList &arguments);
 
 } // namespace desktop::detail

@@ -1,7 +1,7 @@
 #include "inputmethod.h"
 
-#include "desktop.h"
 #include "harness_p.h"
+#include "tools.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,14 @@
 // Bad pages and hostile conditions: each time nothing is lost, nothing pops up, and the program goes on.
+#include "accessibility.h"
 #include "designvalues.h"
-#include "desktop.h"
+#include "input.h"
+#include "mainwindow.h"
+#include "pageview.h"
+#include "program.h"
+#include "programcopy.h"
+#include "screen.h"
+#include "tools.h"
+#include "window.h"
 
 #include <QElapsedTimer>
 #include <QFile>

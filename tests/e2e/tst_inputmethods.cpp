@@ -1,7 +1,14 @@
 // Chinese typed as people type it on Linux: through a real input method (fcitx5, IBus), into the
 // program's title list, judged by the page the program shows.
-#include "desktop.h"
+#include "accessibility.h"
+#include "input.h"
 #include "inputmethod.h"
+#include "mainwindow.h"
+#include "pageview.h"
+#include "program.h"
+#include "programcopy.h"
+#include "tools.h"
+#include "window.h"
 
 #include <QTest>
 

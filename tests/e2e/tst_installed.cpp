@@ -1,5 +1,10 @@
 // The program as `cmake --install` lays it out, started through its bin/ entry.
-#include "desktop.h"
+#include "accessibility.h"
+#include "input.h"
+#include "mainwindow.h"
+#include "program.h"
+#include "tools.h"
+#include "window.h"
 
 #include <QDir>
 #include <QFileInfo>

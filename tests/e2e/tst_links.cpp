@@ -1,7 +1,10 @@
 // The site links of the real program reach the desktop's default browser, address unchanged.
+#include "accessibility.h"
 #include "designvalues.h"
-#include "desktop.h"
 #include "identity/identity.h"
+#include "input.h"
+#include "program.h"
+#include "window.h"
 
 #include <QDir>
 #include <QFile>

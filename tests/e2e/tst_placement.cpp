@@ -1,6 +1,9 @@
 // Where the window opens, start after start, each on a desktop of its own making: the first start on a
 // new X server, and starts in a row on one, most of them on a busy machine.
-#include "desktop.h"
+#include "program.h"
+#include "screen.h"
+#include "virtualdisplay.h"
+#include "window.h"
 
 #include <QTest>
 #include <QThread>

@@ -2,8 +2,10 @@
 // person uses and heard through its log of what it says.
 #include "catalogue/recipecatalogue.h"
 #include "designvalues.h"
-#include "desktop.h"
+#include "input.h"
+#include "program.h"
 #include "screenreader.h"
+#include "window.h"
 
 #include <QTest>
 

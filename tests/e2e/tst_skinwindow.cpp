@@ -1,6 +1,12 @@
 // The themed window of the real program, looked at on a real X server.
-#include "desktop.h"
+#include "accessibility.h"
 #include "identity/identity.h"
+#include "input.h"
+#include "program.h"
+#include "screen.h"
+#include "skinlayout.h"
+#include "tools.h"
+#include "window.h"
 
 #include <QElapsedTimer>
 #include <QTest>

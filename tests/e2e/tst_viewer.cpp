@@ -1,5 +1,13 @@
 // Selecting a title in the real program shows its page: real clicks and typed keys under X.
-#include "desktop.h"
+#include "accessibility.h"
+#include "input.h"
+#include "mainwindow.h"
+#include "pageview.h"
+#include "program.h"
+#include "programcopy.h"
+#include "screen.h"
+#include "tools.h"
+#include "window.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,8 +1,14 @@
 // The real program in a Wayland session: weston, or GNOME's mutter (QUELVARO_COMPOSITOR=mutter),
 // inside the virtual X server, with a real seat driven through the X test extension.
+#include "accessibility.h"
 #include "compositor.h"
 #include "designvalues.h"
-#include "desktop.h"
+#include "input.h"
+#include "program.h"
+#include "programcopy.h"
+#include "screen.h"
+#include "skinlayout.h"
+#include "window.h"
 
 #include <QFile>
 #include <QLibraryInfo>

@@ -1,6 +1,12 @@
 // The real program in a real X server with a window manager, driven by real input.
+#include "accessibility.h"
 #include "designvalues.h"
-#include "desktop.h"
+#include "input.h"
+#include "program.h"
+#include "screen.h"
+#include "skinlayout.h"
+#include "tools.h"
+#include "window.h"
 
 #include <QTest>
 

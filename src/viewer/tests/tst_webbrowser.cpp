@@ -156,6 +156,8 @@ private:
     // The engine's own view, the one showing now.
     QWebEngineView *view() const { return m_browser->findChild<QWebEngineView *>(); }
     void clickPage(Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
+    // Loads the page and waits for the title its script gives it.
+    void expectTitleAfterLoading(const QString &page, const QString &title);
     void expectRefusedWindow(const QString &page, const QString &title);
 
     QTemporaryDir m_dir;
@@ -300,8 +302,7 @@ void tst_WebBrowser::scriptsCannotReadLocalFiles()
 {
     QFETCH(QString, page);
     QFETCH(QString, outcome);
-    QVERIFY(loadAndWait(page));
-    QVERIFY2(waitForTitle(outcome), qPrintable(evaluate(u"document.title"_s)));
+    expectTitleAfterLoading(page, outcome);
 }
 
 void tst_WebBrowser::silentScriptDialogs_data()
@@ -320,8 +321,9 @@ void tst_WebBrowser::silentScriptDialogs()
 {
     QFETCH(QString, page);
     QFETCH(QString, outcome);
-    QVERIFY(loadAndWait(page));
-    QVERIFY2(waitForTitle(outcome), qPrintable(evaluate(u"document.title"_s)));
+    expectTitleAfterLoading(page, outcome);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(visibleTopLevels(), 1);
     QVERIFY(loadAndWait(u"plain.html"_s));
 }
@@ -366,6 +368,12 @@ void tst_WebBrowser::windowOpenAtLoadIsRefused()
     QVERIFY(loadAndWait(u"open-at-load.html"_s));
     // A refused window.open still hands the page an object, as browsers do for a blocked popup.
     expectRefusedWindow(u"open-at-load.html"_s, u"opened something"_s);
+}
+
+void tst_WebBrowser::expectTitleAfterLoading(const QString &page, const QString &title)
+{
+    QVERIFY(loadAndWait(page));
+    QVERIFY2(waitForTitle(title), qPrintable(evaluate(u"document.title"_s)));
 }
 
 void tst_WebBrowser::expectRefusedWindow(const QString &page, const QString &title)

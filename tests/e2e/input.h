@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+namespace desktop {
+
+struct Window;
+
+// Real input through the X test extension, to whichever window has the input focus.
+void activate(const Window &window);
+void key(const QString &keys);
+void type(const QString &text);
+// Gives these characters keys of their own on the keyboard map, before a program under test starts:
+// typing them then needs no change of the map while a program reads it.
+void mapCharacters(const QString &characters);
+void click(const QPoint &screenPoint, int button = 1);
+void movePointer(const QPoint &screenPoint);
+
+} // namespace desktop

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "window.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryFile>
+
+#include <chrono>
+#include <optional>
+
+namespace desktop {
+
+using namespace std::chrono_literals;
+
+// The program under test, started from the build tree with the environment the tests need.
+class Program
+{
+public:
+    // Entries of `extraEnvironment` without "=" are removed from the environment.
+    explicit Program(QStringList extraEnvironment = {});
+    ~Program();
+
+    bool start(const QString &executable = {});
+    void setWorkingDirectory(const QString &folder) { m_process.setWorkingDirectory(folder); }
+    // Waits for the program's visible main window.
+    Window waitForWindow(std::chrono::milliseconds timeout = 30s);
+    // Waits for another visible top-level window of the program whose name matches.
+    Window waitForWindowNamed(const QString &pattern, std::chrono::milliseconds timeout = 10s);
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout = 15s);
+    void signal(int number);
+    qint64 pid() const { return m_process.processId(); }
+    // The environment the program was started with.
+    QProcessEnvironment environment() const { return m_process.processEnvironment(); }
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+    QString errorOutput();
+    // What the program printed beyond the web engine's own line about the sandbox, which the tests turn
+    // off as root: on a normal start, nothing.
+    QStringList notices();
+
+private:
+    QProcess m_process;
+    QStringList m_environment;
+    QTemporaryFile m_errors;
+};
+
+QString programPath();
+
+// The visible top-level windows of a program: its main window, and any menu, hint or box it shows.
+int visibleWindows(const Program &program);
+
+} // namespace desktop

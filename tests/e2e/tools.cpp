@@ -1,0 +1,60 @@
+#include "tools.h"
+
+#include "harness_p.h"
+
+#include <QProcess>
+
+namespace desktop {
+
+namespace {
+
+struct Answer
+{
+    int exitCode = 0;
+    QByteArray output;
+    QString errors;
+};
+
+Answer run(const QString &program, const QStringList &arguments)
+{
+    const QString command = (QStringList{program} + arguments).join(u' ');
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        qFatal("The desktop tool %s cannot start (%s): %s", qPrintable(program), qPrintable(process.errorString()),
+               qPrintable(command));
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        qFatal("The desktop tool %s did not answer in 20 s: %s", qPrintable(program), qPrintable(command));
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
+        qFatal("The desktop tool %s crashed: %s", qPrintable(program), qPrintable(command));
+    return {process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+QByteArray detail::toolOutput(const QString &program, const QStringList &arguments)
+{
+    const Answer answer = run(program, arguments);
+    if (answer.exitCode != 0)
+        qFatal("The desktop tool %s failed with exit code %d: %s\n%s", qPrintable(program), answer.exitCode,
+               qPrintable((QStringList{program} + arguments).join(u' ')), qPrintable(answer.errors));
+    return answer.output;
+}
+
+QString tool(const QString &program, const QStringList &arguments)
+{
+    return QString::fromUtf8(detail::toolOutput(program, arguments));
+}
+
+std::optional<QString> ask(const QString &program, const QStringList &arguments)
+{
+    const Answer answer = run(program, arguments);
+    if (answer.exitCode != 0)
+        return std::nullopt;
+    return QString::fromUtf8(answer.output);
+}
+
+} // namespace desktop

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QSize>
+#include <QString>
+
+namespace desktop {
+
+// A virtual X server of the test's own with a small window manager, new for the test: the program's
+// first start on it is a first start on a new desktop. DISPLAY names it while it lives.
+class VirtualDisplay
+{
+public:
+    explicit VirtualDisplay(const QSize &size = QSize(1280, 800));
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay &) = delete;
+    VirtualDisplay &operator=(const VirtualDisplay &) = delete;
+
+    bool isValid() const { return !m_name.isEmpty(); }
+    QString name() const { return m_name; }
+
+private:
+    QProcess m_server;
+    QProcess m_windowManager;
+    QString m_name;
+    QByteArray m_previousDisplay;
+};
+
+} // namespace desktop

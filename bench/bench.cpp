@@ -9,30 +9,27 @@
 // is shown.
 #include "colourpages.h"
 #include "designvalues.h"
+#include "figures.h"
+#include "run.h"
 #include "skin/skinpack.h"
+#include "xdisplay.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPoint>
-#include <QProcess>
 #include <QStringList>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <functional>
 #include <optional>
 #include <vector>
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono;
@@ -46,129 +43,6 @@ constexpr milliseconds HeldKeyPace(25);
 using colourpages::pageOf;
 using colourpages::Rgb;
 
-// The X display: one pixel at a time, and keys through the test extension. In-process rather than
-// through the end-to-end tests' desktop tools: a tool's process start would fall inside the timings.
-class Display
-{
-public:
-    Display()
-        : m_connection(xcb_connect(nullptr, nullptr))
-    {
-        if (xcb_connection_has_error(m_connection)) {
-            std::fputs("bench: no X display\n", stderr);
-            std::exit(1);
-        }
-        m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-    }
-    ~Display() { xcb_disconnect(m_connection); }
-
-    int width() const { return m_screen->width_in_pixels; }
-    int height() const { return m_screen->height_in_pixels; }
-
-    Rgb pixel(int x, int y) const
-    {
-        const auto cookie =
-            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_screen->root, int16_t(x), int16_t(y), 1, 1, ~0u);
-        xcb_get_image_reply_t *reply = xcb_get_image_reply(m_connection, cookie, nullptr);
-        Rgb rgb;
-        if (reply && xcb_get_image_data_length(reply) >= 3) {
-            const uint8_t *data = xcb_get_image_data(reply);
-            rgb = {data[2], data[1], data[0]};
-        }
-        std::free(reply);
-        return rgb;
-    }
-    Rgb centre() const { return pixel(width() / 2, height() / 2); }
-    QString vendor() const
-    {
-        const xcb_setup_t *setup = xcb_get_setup(m_connection);
-        return QString::fromLatin1(xcb_setup_vendor(setup), xcb_setup_vendor_length(setup));
-    }
-
-    void click(int x, int y)
-    {
-        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_screen->root, int16_t(x),
-                            int16_t(y), 0);
-        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        sync();
-    }
-
-    void key(unsigned keysym)
-    {
-        const xcb_keycode_t code = keycode(keysym);
-        xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        sync();
-    }
-
-private:
-    // Waits until the server has handled everything sent so far.
-    void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
-
-    xcb_keycode_t keycode(unsigned keysym)
-    {
-        const xcb_setup_t *setup = xcb_get_setup(m_connection);
-        const int count = setup->max_keycode - setup->min_keycode + 1;
-        const auto cookie = xcb_get_keyboard_mapping(m_connection, setup->min_keycode, uint8_t(count));
-        xcb_get_keyboard_mapping_reply_t *reply = xcb_get_keyboard_mapping_reply(m_connection, cookie, nullptr);
-        xcb_keycode_t found = 0;
-        if (reply) {
-            const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(reply);
-            for (int i = 0; i < count * reply->keysyms_per_keycode && !found; ++i) {
-                if (syms[i] == keysym)
-                    found = xcb_keycode_t(setup->min_keycode + i / reply->keysyms_per_keycode);
-            }
-        }
-        std::free(reply);
-        return found;
-    }
-
-    xcb_connection_t *m_connection;
-    xcb_screen_t *m_screen;
-};
-
-// Proportional set size of a process and all its descendants, in kilobytes.
-long treePss(qint64 root)
-{
-    QList<qint64> tree = {root};
-    for (qsizetype i = 0; i < tree.size(); ++i) {
-        for (const QString &entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
-            bool isPid = false;
-            const qint64 pid = entry.toLongLong(&isPid);
-            if (!isPid)
-                continue;
-            QFile stat(u"/proc/"_s + entry + u"/stat");
-            if (!stat.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray text = stat.readAll();
-            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-            if (fields.size() > 1 && fields.at(1).toLongLong() == tree.at(i))
-                tree.append(pid);
-        }
-    }
-    long total = 0;
-    for (const qint64 pid : tree) {
-        QFile rollup(u"/proc/%1/smaps_rollup"_s.arg(pid));
-        if (!rollup.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : rollup.readAll().split('\n')) {
-            if (line.startsWith("Pss:"))
-                total += line.mid(4).trimmed().split(' ').first().toLong();
-        }
-    }
-    return total;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 bool waitFor(const std::function<bool()> &done, milliseconds timeout)
 {
     QElapsedTimer clock;
@@ -181,37 +55,6 @@ bool waitFor(const std::function<bool()> &done, milliseconds timeout)
     return done();
 }
 
-class Run
-{
-public:
-    Run(const QString &program, const QStringList &arguments)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
-        environment.insert(u"QT_LOGGING_RULES"_s, u"*=false"_s);
-        m_process.setProcessEnvironment(environment);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_clock.start();
-        m_process.start(program, arguments);
-        m_process.waitForStarted();
-    }
-    ~Run()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-    double elapsedMs() const { return m_clock.nsecsElapsed() / 1e6; }
-    qint64 pid() const { return m_process.processId(); }
-
-private:
-    QProcess m_process;
-    QElapsedTimer m_clock;
-};
-
 struct Programs
 {
     QString quelvaro; // a copy of the program beside the colour pages
@@ -220,43 +63,22 @@ struct Programs
     QString pages;
 };
 
-// A figure of several runs: each run's value against its base (the floor's, or the run's own first
-// page).
-struct Figure
-{
-    std::vector<double> values, bases;
-    void add(double value, double base)
-    {
-        if (value > 0 && base > 0) {
-            values.push_back(value);
-            bases.push_back(base);
-        }
-    }
-    std::vector<double> ratios() const
-    {
-        std::vector<double> r;
-        for (size_t i = 0; i < values.size(); ++i)
-            r.push_back(values[i] / bases[i]);
-        return r;
-    }
-};
-
-void waitForEmptyScreen(const Display &display)
+void waitForEmptyScreen(const XDisplay &display)
 {
     waitFor([&] { return display.centre() == Rgb(); }, 5s);
 }
 
-bool waitForPaint(const Display &display, milliseconds timeout = 30s)
+bool waitForPaint(const XDisplay &display, milliseconds timeout = 30s)
 {
     return waitFor([&] { return !(display.centre() == Rgb()); }, timeout);
 }
 
-bool waitForPage(const Display &display, int page, milliseconds timeout)
+bool waitForPage(const XDisplay &display, int page, milliseconds timeout)
 {
     return waitFor([&] { return pageOf(display.centre()) == page; }, timeout);
 }
 
-double measureStart(Display &display, const QString &program, const QStringList &arguments)
+double measureStart(XDisplay &display, const QString &program, const QStringList &arguments)
 {
     waitForEmptyScreen(display);
     Run run(program, arguments);
@@ -285,7 +107,7 @@ const skin::Skin &builtSkin()
 
 // Where title 1 stands: the window is centred; its client area lies inside the skin's frame, the list
 // below the tab row, one title per row.
-QPoint firstTitle(const Display &display)
+QPoint firstTitle(const XDisplay &display)
 {
     const skin::Skin &skin = builtSkin();
     const int outerWidth = design::ClientWidth + 2 * skin.border;
@@ -297,7 +119,7 @@ QPoint firstTitle(const Display &display)
 
 // Process start, a click on title 1 as soon as the window is painted, until page 1 is on the screen;
 // the bare view loads page 1 at its own start.
-double measureFirstPage(Display &display, const Programs &programs, bool quelvaro)
+double measureFirstPage(XDisplay &display, const Programs &programs, bool quelvaro)
 {
     waitForEmptyScreen(display);
     Run run(quelvaro ? programs.quelvaro : programs.webview, quelvaro ? QStringList() : QStringList{programs.pages});
@@ -321,7 +143,7 @@ struct SelectionRun
 };
 
 // Selections as the list's keys make them, page by page: timed ones, then at a held key's pace.
-SelectionRun measureSelections(Display &display, Run &run, bool quelvaro, int selections, int held)
+SelectionRun measureSelections(XDisplay &display, Run &run, bool quelvaro, int selections, int held)
 {
     SelectionRun result;
     // The window manager gives the new window the keyboard a moment after it is first painted.
@@ -376,19 +198,6 @@ QString cpuModel()
         }
     }
     return u"unknown CPU"_s;
-}
-
-void report(const char *what, const Figure &figure, const char *against, const char *unit, const char *goal)
-{
-    const std::vector<double> ratios = figure.ratios();
-    if (ratios.empty()) {
-        std::printf("%-34s no runs\n", what);
-        return;
-    }
-    std::printf("%-34s %8.1f %-3s %-16s %8.1f %-3s ratio %5.2f (%4.2f-%4.2f, %zu runs)  goal %s\n", what,
-                median(figure.values), unit, against, median(figure.bases), unit, median(ratios),
-                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
-                ratios.size(), goal);
 }
 
 // How many runs of each kind, from the command line.
@@ -446,7 +255,7 @@ struct Figures
     bool soakResponsive = true;
 };
 
-Figures measure(Display &display, const Programs &programs, const Options &options)
+Figures measure(XDisplay &display, const Programs &programs, const Options &options)
 {
     Figures figures;
     for (int i = 0; i < options.startRuns; ++i) {
@@ -510,7 +319,7 @@ int main(int argc, char *argv[])
     if (!programs)
         return 1;
 
-    Display display;
+    XDisplay display;
     builtSkin(); // read before the first run: a skin that cannot be read ends the benchmark at once
     std::printf("Quelvaro benchmark on %s, %d cores, %s\n", qPrintable(cpuModel()), QThread::idealThreadCount(),
                 qPrintable(QSysInfo::prettyProductName()));

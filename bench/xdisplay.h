@@ -1,0 +1,38 @@
+#pragma once
+
+#include "colourpages.h"
+
+#include <QString>
+
+#include <xcb/xcb.h>
+
+// The X display: one pixel at a time, and keys and clicks through the test extension. In-process rather
+// than through the end-to-end tests' desktop tools: a tool's process start would fall inside the
+// timings.
+class XDisplay
+{
+public:
+    // Connects to DISPLAY; without one the benchmark ends.
+    XDisplay();
+    ~XDisplay();
+    XDisplay(const XDisplay &) = delete;
+    XDisplay &operator=(const XDisplay &) = delete;
+
+    int width() const { return m_screen->width_in_pixels; }
+    int height() const { return m_screen->height_in_pixels; }
+    QString vendor() const;
+
+    colourpages::Rgb pixel(int x, int y) const;
+    colourpages::Rgb centre() const { return pixel(width() / 2, height() / 2); }
+
+    void click(int x, int y);
+    void key(unsigned keysym);
+
+private:
+    // Waits until the server has handled everything sent so far.
+    void sync();
+    xcb_keycode_t keycode(unsigned keysym);
+
+    xcb_connection_t *m_connection;
+    xcb_screen_t *m_screen;
+};

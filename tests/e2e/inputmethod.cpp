@@ -62,62 +62,59 @@ InputMethod::InputMethod(Kind kind)
     m_daemon.setStandardOutputFile(QProcess::nullDevice());
     m_daemon.setStandardErrorFile(m_home.filePath(u"daemon.log"_s));
 
-    if (kind == Kind::Fcitx5) {
-        if (!writeSettings(config + u"/fcitx5/profile"_s, Fcitx5Profile)) {
-            m_why = u"cannot write fcitx5's profile"_s;
-            return;
-        }
-        m_daemon.start(u"fcitx5"_s, {u"--replace"_s});
-        // Up once it answers on the session bus.
-        if (!m_daemon.waitForStarted(10000)
-            || !waitUntil([] { return ask(u"fcitx5-remote"_s, {}).has_value(); }, 15000)) {
-            m_why = u"fcitx5 did not come up on the session bus: "_s + m_daemon.errorString();
-            return;
-        }
-        setEnvironment("QT_IM_MODULE", "fcitx");
-        setEnvironment("XMODIFIERS", "@im=fcitx");
-    } else {
-        // No panel: the candidates are the panel's to show, and a panel is a desktop's.
-        m_daemon.start(u"ibus-daemon"_s, {u"--panel=disable"_s, u"--replace"_s, u"--verbose"_s});
-        if (!m_daemon.waitForStarted(10000)) {
-            m_why = u"ibus-daemon cannot start: "_s + m_daemon.errorString();
-            return;
-        }
-        // Its address is written into its private settings folder; the tools and the program find it
-        // by the environment.
-        QString address;
-        const bool up = waitUntil(
-            [&] {
-                QDir buses(config + u"/ibus/bus"_s);
-                const QStringList files = buses.entryList(QDir::Files);
-                if (files.isEmpty())
-                    return false;
-                QFile file(buses.filePath(files.constFirst()));
-                if (!file.open(QIODevice::ReadOnly))
-                    return false;
-                for (const QByteArray &line : file.readAll().split('\n')) {
-                    if (line.startsWith("IBUS_ADDRESS="))
-                        address = QString::fromUtf8(line.mid(13));
-                }
-                return !address.isEmpty();
-            },
-            15000);
-        if (!up) {
-            m_why = u"ibus-daemon wrote no address"_s;
-            return;
-        }
-        // Qt's IBus module finds the daemon by the file in the settings folder, as in a person's session,
-        // where the daemon and the programs share one; the tools take the address.
-        setEnvironment("XDG_CONFIG_HOME", config.toUtf8());
-        setEnvironment("IBUS_ADDRESS", address.toUtf8());
-        if (!waitUntil([] { return ask(u"ibus"_s, {u"list-engine"_s}).value_or(QString()).contains(u"libpinyin"_s); },
-                       15000)) {
-            m_why = u"IBus lists no libpinyin engine"_s;
-            return;
-        }
-        setEnvironment("QT_IM_MODULE", "ibus");
-        setEnvironment("XMODIFIERS", "@im=ibus");
-    }
+    m_why = kind == Kind::Fcitx5 ? startFcitx5(config) : startIBus(config);
+}
+
+QString InputMethod::startFcitx5(const QString &config)
+{
+    if (!writeSettings(config + u"/fcitx5/profile"_s, Fcitx5Profile))
+        return u"cannot write fcitx5's profile"_s;
+    m_daemon.start(u"fcitx5"_s, {u"--replace"_s});
+    // Up once it answers on the session bus.
+    if (!m_daemon.waitForStarted(10000) || !waitUntil([] { return ask(u"fcitx5-remote"_s, {}).has_value(); }, 15000))
+        return u"fcitx5 did not come up on the session bus: "_s + m_daemon.errorString();
+    setEnvironment("QT_IM_MODULE", "fcitx");
+    setEnvironment("XMODIFIERS", "@im=fcitx");
+    return {};
+}
+
+QString InputMethod::startIBus(const QString &config)
+{
+    // No panel: the candidates are the panel's to show, and a panel is a desktop's.
+    m_daemon.start(u"ibus-daemon"_s, {u"--panel=disable"_s, u"--replace"_s, u"--verbose"_s});
+    if (!m_daemon.waitForStarted(10000))
+        return u"ibus-daemon cannot start: "_s + m_daemon.errorString();
+    // Its address is written into its private settings folder; the tools and the program find it by the
+    // environment.
+    QString address;
+    const bool up = waitUntil(
+        [&] {
+            QDir buses(config + u"/ibus/bus"_s);
+            const QStringList files = buses.entryList(QDir::Files);
+            if (files.isEmpty())
+                return false;
+            QFile file(buses.filePath(files.constFirst()));
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            for (const QByteArray &line : file.readAll().split('\n')) {
+                if (line.startsWith("IBUS_ADDRESS="))
+                    address = QString::fromUtf8(line.mid(13));
+            }
+            return !address.isEmpty();
+        },
+        15000);
+    if (!up)
+        return u"ibus-daemon wrote no address"_s;
+    // Qt's IBus module finds the daemon by the file in the settings folder, as in a person's session,
+    // where the daemon and the programs share one; the tools take the address.
+    setEnvironment("XDG_CONFIG_HOME", config.toUtf8());
+    setEnvironment("IBUS_ADDRESS", address.toUtf8());
+    if (!waitUntil([] { return ask(u"ibus"_s, {u"list-engine"_s}).value_or(QString()).contains(u"libpinyin"_s); },
+                   15000))
+        return u"IBus lists no libpinyin engine"_s;
+    setEnvironment("QT_IM_MODULE", "ibus");
+    setEnvironment("XMODIFIERS", "@im=ibus");
+    return {};
 }
 
 InputMethod::~InputMethod()

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <optional>
 
 namespace desktop {
 
@@ -29,6 +30,9 @@ public:
     bool switchToPinyin();
 
 private:
+    // Each starts its daemon with its settings in `config`; what is missing, or nothing.
+    QString startFcitx5(const QString &config);
+    QString startIBus(const QString &config);
     void setEnvironment(const char *name, const QByteArray &value);
 
     Kind m_kind;

@@ -22,9 +22,10 @@ class WebBrowser;
 }
 
 // Names: what the design names keeps the design's spelling, so that the two read side by side: the form
-// and its globals (TForm1, Form1, ProductCode), its fields (ListBox1, Button2, ...), its handlers
-// (FormCreate, ListBox1Click, ...) and the members its handlers use (the list's ItemIndex, the
-// controls' OnClick). Everything else is named as Qt names things.
+// and its globals (TForm1, Form1, ProductCode: at file scope, as the design declares them), its fields
+// (ListBox1, Button2, ...), its handlers (FormCreate, ListBox1Click, ...) and the members its handlers
+// use (the list's ItemIndex, the controls' OnClick). Everything else is named as Qt names things, and
+// the part's own classes live in namespace ui.
 
 // The product's name: the application's title, and the start of the window's caption.
 extern const QString ProductTitle;

@@ -162,7 +162,8 @@ void tst_SkinPack::artFollowsTheMeasures()
     QVERIFY(made.open(QIODevice::ReadOnly));
     QString error;
     const std::optional<skin::Skin> skin = skin::readSkin(made.readAll(), &error);
-    QVERIFY2(skin, qPrintable(error));
+    if (!skin)
+        QFAIL(qPrintable(error));
     // Every image is drawn to the measure that places it.
     const QImage &frame = skin->frame.image;
     const QMargins slices = skin->frame.slices;

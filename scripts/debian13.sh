@@ -88,5 +88,12 @@ status=0
 chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     LANG=C.UTF-8 TERM="${TERM:-dumb}" ${CI:+CI="$CI"} DEBIAN_FRONTEND=noninteractive \
     bash -c 'cd /work/quelvaro && exec "$@"' debian13 "${command[@]}" || status=$?
+# The screenshots the end-to-end tests keep for a person to look at outlive the root.
+kept="$cache/screenshots"
+rm -rf "$kept"
+if [ -d "$root/work/quelvaro/build/tests/e2e/screenshots" ]; then
+    cp -a "$root/work/quelvaro/build/tests/e2e/screenshots" "$kept"
+    echo "debian13: the end-to-end tests' screenshots are in $kept"
+fi
 echo "debian13: ${command[*]} ended with $status after $(($(date +%s) - started)) s"
 exit "$status"

@@ -46,6 +46,8 @@ public:
     // Where a point of the output is on the X screen.
     QPoint toScreen(const QPoint &outputPoint) const { return m_outputOrigin + outputPoint; }
     QString log() const;
+    // mutter: the picture of its desktop that windows are found against; null for weston.
+    const QImage &emptyDesktop() const { return m_emptyDesktop; }
 
 private:
     // Starts it; where its output window stands on the X screen once its desktop holds still.

@@ -96,9 +96,18 @@ private:
     // Why no window was found, with what the program and the compositor printed.
     QString noWindow(Program &program, const QImage &shot) const
     {
-        return u"no window shown (%1); the program runs on %2 and printed:\n%3\nthe compositor printed:\n%4"_s.arg(
-            keepScreenshot(shot, screenshotName(u"no-window"_s)), platformPlugin(program.pid()), program.errorOutput(),
-            m_compositor->log());
+        const QRect found = m_compositor->windowGeometry(design::Caption.toString());
+        QString where;
+        if (!m_compositor->emptyDesktop().isNull())
+            where = u", against the empty desktop %1"_s.arg(
+                keepScreenshot(m_compositor->emptyDesktop(), screenshotName(u"empty-desktop"_s)));
+        return u"no window shown (%1%2; the window found now: %3,%4 %5x%6); the program runs on %7 and printed:\n%8\n"
+               u"the compositor printed:\n%9"_s.arg(keepScreenshot(shot, screenshotName(u"no-window"_s)), where)
+                   .arg(found.x())
+                   .arg(found.y())
+                   .arg(found.width())
+                   .arg(found.height())
+                   .arg(platformPlugin(program.pid()), program.errorOutput(), m_compositor->log());
     }
 
     std::unique_ptr<WaylandCompositor> m_compositor;

@@ -156,7 +156,8 @@ void tst_Wayland::session()
     QVERIFY(program.start(m_copy->executable()));
     QImage shot;
     const QRect window = waitForWindow(*m_compositor, desktop, &shot);
-    QVERIFY2(!window.isEmpty(), qPrintable(noWindow(program, shot)));
+    if (window.isEmpty())
+        QFAIL(qPrintable(noWindow(program, shot)));
     QCOMPARE(platformPlugin(program.pid()), u"qwayland-generic"_s);
 
     // The rounded-off corners show the desktop behind them: neither the skin's cut-out colour nor the
@@ -219,7 +220,8 @@ void tst_Wayland::windowMenuPassesOverMove()
     QVERIFY(program.start(m_copy->executable()));
     QImage shot;
     const QRect window = waitForWindow(*m_compositor, desktop, &shot);
-    QVERIFY2(!window.isEmpty(), qPrintable(noWindow(program, shot)));
+    if (window.isEmpty())
+        QFAIL(qPrintable(noWindow(program, shot)));
 
     // The menu opens from the caption's icon. The window is not minimized or maximized, so Restore is
     // disabled, and a compositor starts no move without a button held: the first command the keys

@@ -24,15 +24,6 @@ namespace {
 
 const QString Socket = u"quelvaro-test"_s;
 
-// Whether two pixels differ by more than a level or two in a channel: mutter 48 dithers its desktop's
-// gradient anew where it draws again, one level up or down (measured).
-bool differs(QRgb a, QRgb b)
-{
-    constexpr int Rounding = 2;
-    return std::abs(qRed(a) - qRed(b)) > Rounding || std::abs(qGreen(a) - qGreen(b)) > Rounding
-           || std::abs(qBlue(a) - qBlue(b)) > Rounding;
-}
-
 // Where the picture differs from `empty` in rows and columns of more changed pixels than a pointer's
 // cursor has.
 QRect changedArea(const QImage &shot, const QImage &empty)
@@ -44,7 +35,7 @@ QRect changedArea(const QImage &shot, const QImage &empty)
     QList<int> inColumn(shot.width());
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
-            if (differs(shot.pixel(x, y), empty.pixel(x, y))) {
+            if (!nearlySameColour(shot.pixel(x, y), empty.pixel(x, y))) {
                 ++inRow[y];
                 ++inColumn[x];
             }
@@ -78,6 +69,13 @@ bool isOneColour(const QImage &shot, QRgb colour)
 }
 
 } // namespace
+
+bool nearlySameColour(QRgb a, QRgb b)
+{
+    constexpr int Rounding = 2;
+    return std::abs(qRed(a) - qRed(b)) <= Rounding && std::abs(qGreen(a) - qGreen(b)) <= Rounding
+           && std::abs(qBlue(a) - qBlue(b)) <= Rounding;
+}
 
 std::optional<WaylandCompositor::Kind> WaylandCompositor::kindAskedFor()
 {

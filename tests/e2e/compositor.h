@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
+#include <QRgb>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,11 @@
 #include <optional>
 
 namespace desktop {
+
+// Whether two pixels of a compositor's pictures show one colour within its rounding, up to 2 levels a
+// channel: mutter 48 blends a clear pixel over its desktop a level off, and dithers its desktop's
+// gradient anew where it draws again (measured).
+bool nearlySameColour(QRgb a, QRgb b);
 
 // A Wayland compositor inside the test's virtual X server: its output is one X window there, and its
 // seat takes the X test extension's input. While it lives, WAYLAND_DISPLAY and XDG_RUNTIME_DIR name it,

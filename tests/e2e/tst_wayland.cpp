@@ -16,7 +16,6 @@
 #include <QVersionNumber>
 
 #include <csignal>
-#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 using namespace desktop;
@@ -34,13 +33,6 @@ QString platformPlugin(qint64 pid)
     const QString map = QString::fromLatin1(maps.readAll());
     const qsizetype at = map.indexOf(u"/platforms/lib"_s);
     return at < 0 ? QString() : map.mid(at + 14, map.indexOf(u".so"_s, at) - at - 14);
-}
-
-// Whether two colours differ by no more than a compositor's rounding.
-bool nearly(const QColor &a, const QColor &b)
-{
-    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2
-           && std::abs(a.blue() - b.blue()) <= 2;
 }
 
 // The compositor's desktop once an earlier start's window is gone; null if it stays.
@@ -161,16 +153,15 @@ void tst_Wayland::session()
     QCOMPARE(platformPlugin(program.pid()), u"qwayland-generic"_s);
 
     // The rounded-off corners show the desktop behind them: neither the skin's cut-out colour nor the
-    // frame (mutter 48 blends a clear pixel over the desktop a level off). Just below them the
-    // frame's edge stands.
+    // frame, within the compositor's rounding. Just below them the frame's edge stands.
     for (const QPoint corner : {window.topLeft(), window.topRight()}) {
         const QString where = u"corner %1,%2"_s.arg(corner.x()).arg(corner.y());
         QVERIFY2(shot.pixelColor(corner) != CutOut, qPrintable(where));
-        QVERIFY2(nearly(shot.pixelColor(corner), desktop.pixelColor(corner)),
+        QVERIFY2(nearlySameColour(shot.pixel(corner), desktop.pixel(corner)),
                  qPrintable(where + u": "_s + shot.pixelColor(corner).name() + u" on "_s
                             + desktop.pixelColor(corner).name()));
         const QPoint edge = corner + QPoint(0, 8);
-        QVERIFY(!nearly(shot.pixelColor(edge), desktop.pixelColor(edge)));
+        QVERIFY(!nearlySameColour(shot.pixel(edge), desktop.pixel(edge)));
     }
 
     // A click on the first title shows page 1. The program cannot know where its window stands, so

@@ -7,11 +7,11 @@
 // extension and by what appears on the screen. Each page of the test's page folder is one colour,
 // so the colour at the screen's centre (inside the page view of a centred window) tells which page
 // is shown.
+#include "builtskin.h"
 #include "colourpages.h"
 #include "designvalues.h"
 #include "figures.h"
 #include "run.h"
-#include "skin/skinpack.h"
 #include "xdisplay.h"
 
 #include <QCoreApplication>
@@ -26,7 +26,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -85,24 +84,6 @@ double measureStart(XDisplay &display, const QString &program, const QStringList
     if (!waitForPaint(display))
         return -1;
     return run.elapsedMs();
-}
-
-// The skin the program draws its frame with, as built.
-const skin::Skin &builtSkin()
-{
-    static const skin::Skin skin = [] {
-        QFile file(QString::fromUtf8(QUELVARO_SKIN_FILE));
-        QString error = u"cannot be read"_s;
-        std::optional<skin::Skin> read;
-        if (file.open(QIODevice::ReadOnly))
-            read = skin::readSkin(file.readAll(), &error);
-        if (!read) {
-            std::fprintf(stderr, "bench: the skin %s: %s\n", QUELVARO_SKIN_FILE, qPrintable(error));
-            std::exit(1);
-        }
-        return *read;
-    }();
-    return skin;
 }
 
 // Where title 1 stands: the window is centred; its client area lies inside the skin's frame, the list

@@ -1,35 +1,9 @@
 #include "skinlayout.h"
 
-#include "skin/skin.h"
-#include "skin/skinpack.h"
+#include "builtskin.h"
 #include "window.h"
 
-#include <QFile>
-
-#include <optional>
-#include <utility>
-
 namespace desktop {
-
-namespace {
-
-const skin::Skin &builtSkin()
-{
-    static const skin::Skin skin = [] {
-        const char *path = QUELVARO_SKIN_FILE;
-        QFile file(QString::fromUtf8(path));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("The skin %s cannot be read: %s", path, qPrintable(file.errorString()));
-        QString error;
-        std::optional<skin::Skin> read = skin::readSkin(file.readAll(), &error);
-        if (!read)
-            qFatal("The skin %s cannot be read: %s", path, qPrintable(error));
-        return *std::move(read);
-    }();
-    return skin;
-}
-
-} // namespace
 
 QRect clientArea(const Window &window)
 {

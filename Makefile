@@ -21,7 +21,7 @@ test-debian13:
 # Prints the program's speed and memory against the toolkit's floor (several minutes; not part of test).
 bench: setup-test configure
 	cmake --build --preset default
-	QUELVARO_FORCE_XVFB=1 scripts/with-display.sh build/bench/quelvaro_bench
+	QUELVARO_FORCE_XVFB=1 scripts/with-display.sh tests/support/as-ordinary-user.sh build/bench/quelvaro_bench
 
 build: setup configure
 	cmake --build --preset default

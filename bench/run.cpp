@@ -9,7 +9,6 @@ using namespace Qt::StringLiterals;
 Run::Run(const QString &program, const QStringList &arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
     environment.insert(u"QT_LOGGING_RULES"_s, u"*=false"_s);
     m_process.setProcessEnvironment(environment);
     m_process.setStandardOutputFile(QProcess::nullDevice());

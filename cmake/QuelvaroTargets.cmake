@@ -22,24 +22,27 @@ endfunction()
 # quelvaro_add_test(<name> SOURCES ... LIBRARIES ... [GUI])
 # A Qt Test executable registered with CTest, in a part's tests/ folder: it sees the part's own inner
 # headers as well as what it links. Tests without GUI need no display; GUI tests run on the offscreen
-# platform, so they need none either.
+# platform, so they need none either, and as an ordinary user, so that the web engine in them keeps
+# its sandbox.
 function(quelvaro_add_test name)
     cmake_parse_arguments(arg "GUI" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
     qt_add_executable(${name} ${arg_SOURCES})
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/..)
     target_link_libraries(${name} PRIVATE Qt6::Test quelvaro_warnings ${arg_LIBRARIES})
-    add_test(NAME ${name} COMMAND ${name})
+    if(arg_GUI)
+        add_test(NAME ${name} COMMAND ${QUELVARO_AS_ORDINARY_USER} $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
     set(labels unit ${arg_LABELS})
     set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 120)
     if(arg_GUI)
         target_link_libraries(${name} PRIVATE quelvaro_guitest)
-        # The web engine refuses to run as root with its sandbox; tests may run as root.
         # Under the sanitizers (the sanitize preset): Qt's widgets and its web engine, built without
         # them, leak what an exception unwinding through them skips, and the engine frees some of its
         # own objects by another type than it made them; neither is this program's to mend.
         set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-            QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
-            ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:new_delete_type_mismatch=0)
+            QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:new_delete_type_mismatch=0)
     endif()
 endfunction()
 

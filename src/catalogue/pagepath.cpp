@@ -39,11 +39,16 @@ QString pageFileName(int pageNumber)
     return u"medic_wine" % QString::number(pageNumber) % u".html";
 }
 
-QString RecipePagePath(const QString &dir, int pageNumber, PathStyle style)
+QString RecipePageFolder(const QString &dir, PathStyle style)
 {
     const QChar separator = separatorOf(style);
     const QStringView joint = dir.endsWith(separator) ? QStringView() : QStringView(&separator, 1);
-    return dir % joint % u"txt" % separator % pageFileName(pageNumber);
+    return dir % joint % u"txt";
+}
+
+QString RecipePagePath(const QString &dir, int pageNumber, PathStyle style)
+{
+    return RecipePageFolder(dir, style) % separatorOf(style) % pageFileName(pageNumber);
 }
 
 } // namespace catalogue

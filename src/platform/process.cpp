@@ -5,6 +5,7 @@
 #else
 #include <csignal>
 #include <sys/types.h>
+#include <unistd.h>
 #endif
 
 namespace platform {
@@ -20,6 +21,15 @@ void killProcess(qint64 pid)
     }
 #else
     ::kill(pid_t(pid), SIGKILL);
+#endif
+}
+
+bool runsAsSuperuser()
+{
+#ifdef Q_OS_WIN
+    return false;
+#else
+    return ::geteuid() == 0;
 #endif
 }
 

@@ -70,6 +70,8 @@ TForm1::TForm1(QWidget *parent)
     Label1 = description.Label1;
     Label2 = description.Label2;
     WebBrowser1 = description.WebBrowser1;
+    // The page view's pages reach the folder of pages beside the executable, and nothing else.
+    WebBrowser1->setPageFolder(catalogue::RecipePageFolder(catalogue::ExeDir(platform::ExeName())));
     // The description's version text, as the product's identity gives it.
     Edit_SoftVer->setText(identity::VersionText.toString());
     // The skin, application-wide, as its stored settings say; read while the window is built.

@@ -1,8 +1,10 @@
 #include "engineloader.h"
 
 #include "platform/executable.h"
+#include "platform/process.h"
 #include "viewer/pageview.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPluginLoader>
 #include <QStringList>
@@ -41,6 +43,15 @@ bool isExpectedNotice(const QString &message)
                        [&](const QString &notice) { return line.startsWith(notice); });
 }
 
+// The engine refuses to start its sandbox for the superuser and ends the whole program with a line of
+// its own, after the window has come up. Unless whoever starts the program has turned the sandbox off
+// (as `make run` does as root), the page view says so itself, before the engine is loaded.
+bool sandboxRefused()
+{
+    return platform::runsAsSuperuser() && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
+           && !qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
+}
+
 void filterNotices(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtWarningMsg && isExpectedNotice(message))
@@ -56,6 +67,13 @@ PageViewFactory *loadEngine(QString *error)
     static PageViewFactory *factory = nullptr;
     if (factory)
         return factory;
+    if (sandboxRefused()) {
+        if (error)
+            *error = QCoreApplication::translate("viewer::WebBrowser",
+                                                 "its web engine does not run as root with its sandbox on. Start "
+                                                 "the program as an ordinary user");
+        return nullptr;
+    }
 
     if (!loader) {
         const QString folder = QFileInfo(platform::ExeName()).absolutePath();

@@ -64,7 +64,7 @@ bool WebBrowser::startEngine()
             platform::noteStartup("first page loaded");
         emit loadFinished(url, ok);
     };
-    m_view = engine->createPageView(this, palette().color(QPalette::Window), std::move(events));
+    m_view = engine->createPageView(this, palette().color(QPalette::Window), m_pageFolder, std::move(events));
     m_view->setSilent(m_silent);
     platform::noteStartup("page view made");
 

@@ -46,8 +46,8 @@ Program::~Program()
 bool Program::start(const QString &executable)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // The web engine refuses to run as root with its sandbox; the tests may run as root.
-    environment.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
+    // The web engine as users run it, with its sandbox.
+    environment.remove(u"QTWEBENGINE_DISABLE_SANDBOX"_s);
     // Logging as a user has it, and no accessibility tree unless a test asks for one.
     environment.remove(u"QT_LOGGING_RULES"_s);
     environment.remove(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s);
@@ -60,10 +60,17 @@ bool Program::start(const QString &executable)
     }
     m_process.setProcessEnvironment(environment);
     // To files, so that a talkative program never blocks on a full pipe while a test waits.
-    m_errors.open();
+    if (!m_errors.open())
+        return false;
     m_process.setStandardErrorFile(m_errors.fileName());
     m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.start(executable.isEmpty() ? programPath() : executable, {});
+    const QString program = executable.isEmpty() ? programPath() : executable;
+    if (m_superuser) {
+        // Root of a user namespace of its own: root to the program and its engine, and to nothing else.
+        m_process.start(u"unshare"_s, {u"--map-root-user"_s, u"--"_s, program});
+    } else {
+        m_process.start(program, {});
+    }
     return m_process.waitForStarted(10000);
 }
 
@@ -111,9 +118,7 @@ QString Program::errorOutput()
 
 QStringList Program::notices()
 {
-    QStringList lines = errorOutput().split(u'\n', Qt::SkipEmptyParts);
-    lines.removeAll(u"Sandboxing disabled by user."_s);
-    return lines;
+    return errorOutput().split(u'\n', Qt::SkipEmptyParts);
 }
 
 } // namespace desktop

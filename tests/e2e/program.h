@@ -23,6 +23,9 @@ public:
     ~Program();
 
     bool start(const QString &executable = {});
+    // Starts it as root (of a user namespace of its own), as a user may; by default it runs as the
+    // test does, an ordinary user.
+    void setSuperuser(bool superuser) { m_superuser = superuser; }
     void setWorkingDirectory(const QString &folder) { m_process.setWorkingDirectory(folder); }
     // Waits for the program's visible main window.
     Window waitForWindow(std::chrono::milliseconds timeout = 30s);
@@ -35,14 +38,14 @@ public:
     QProcessEnvironment environment() const { return m_process.processEnvironment(); }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     QString errorOutput();
-    // What the program printed beyond the web engine's own line about the sandbox, which the tests turn
-    // off as root: on a normal start, nothing.
+    // What the program printed: on a normal start, nothing.
     QStringList notices();
 
 private:
     QProcess m_process;
     QStringList m_environment;
     QTemporaryFile m_errors;
+    bool m_superuser = false;
 };
 
 QString programPath();

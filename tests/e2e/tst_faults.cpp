@@ -194,16 +194,25 @@ void tst_Faults::killedRenderProcessIsRecovered()
 void tst_Faults::missingWebEngine_data()
 {
     QTest::addColumn<ProgramCopy::Engine>("engine");
-    QTest::newRow("module missing") << ProgramCopy::Engine::Missing;
-    QTest::newRow("module broken") << ProgramCopy::Engine::Broken;
+    QTest::addColumn<bool>("superuser");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("module missing") << ProgramCopy::Engine::Missing << false << QString();
+    QTest::newRow("module broken") << ProgramCopy::Engine::Broken << false << QString();
+    // The engine does not run as root with its sandbox, which the program keeps on.
+    QTest::newRow("as root") << ProgramCopy::Engine::Beside << true
+                             << u"its web engine does not run as root with its sandbox on. Start the program as an "
+                                "ordinary user."_s;
 }
 
 void tst_Faults::missingWebEngine()
 {
     QFETCH(ProgramCopy::Engine, engine);
+    QFETCH(bool, superuser);
+    QFETCH(QString, reason);
     ProgramCopy copy(u"quelvaro"_s, engine);
     copy.writeColourPages();
     Program program;
+    program.setSuperuser(superuser);
     QVERIFY(copy.isValid() && program.start(copy.executable()));
     // The window comes up first, as ever; once it is painted the engine is found wanting, and start-up
     // ends: the window goes and the error box says why.
@@ -213,7 +222,8 @@ void tst_Faults::missingWebEngine()
     keepScreenshot(screenshot().copy(frameGeometry(box).adjusted(-10, -10, 10, 10)), u"startup-error"_s);
     const QString errors = program.errorOutput();
     QVERIFY2(errors.contains(u"Application Error: Exception viewer::EngineUnavailable in module quelvaro.\n"
-                             "The page view cannot start: "_s),
+                             "The page view cannot start: "_s
+                             + reason),
              qPrintable(errors));
     QVERIFY(!program.waitForExit(500ms).has_value());
 

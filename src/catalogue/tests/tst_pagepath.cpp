@@ -102,6 +102,9 @@ void tst_PagePath::pagePath()
     QFETCH(int, page);
     QFETCH(QString, path);
     QCOMPARE(RecipePagePath(dir, page, style), path);
+    // The page lies directly in the folder of pages.
+    const QChar separator = style == PathStyle::Windows ? u'\\' : u'/';
+    QCOMPARE(RecipePageFolder(dir, style), path.left(path.lastIndexOf(separator)));
 }
 
 QTEST_APPLESS_MAIN(tst_PagePath)

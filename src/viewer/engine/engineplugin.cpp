@@ -49,7 +49,8 @@ class EnginePlugin
     Q_INTERFACES(viewer::PageViewFactory)
 
 public:
-    PageView *createPageView(QWidget *parent, const QColor &background, PageViewEvents events) override
+    PageView *createPageView(QWidget *parent, const QColor &background, const QString &pageFolder,
+                             PageViewEvents events) override
     {
         if (!m_started) {
             m_started = true;
@@ -57,7 +58,8 @@ public:
             // page is read out like the window around it.
             if (QAccessible::isActive())
                 addEngineSwitch("--force-renderer-accessibility");
-            addEngineSwitch(RecipePage::scriptEngineSwitch());
+            for (const QByteArray &flag : RecipePage::engineSwitches())
+                addEngineSwitch(flag);
             // Pages are drawn in software and handed to the window as images. Drawn through the
             // graphics card, the view would need the window made anew for that once it is on screen (a
             // flicker, and a new window for the window manager), or made that way from the start, which
@@ -65,7 +67,7 @@ public:
             QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
             previousFilter = QLoggingCategory::installFilter(keepGraphicsReportOff);
         }
-        return new EngineView(parent, background, std::move(events));
+        return new EngineView(parent, background, pageFolder, std::move(events));
     }
 
 private:

@@ -3,17 +3,28 @@
 #include "recipepage.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
-namespace viewer {
+using namespace Qt::StringLiterals;
 
-EngineView::EngineView(QWidget *parent, const QColor &background, PageViewEvents events)
+namespace viewer {
+namespace {
+
+// What the page area says in place of a page that cannot be shown.
+const QString CrashedNotice = u"此页无法显示：显示它的进程一再意外终止，已不再重新载入。"_s;
+const QString NotAnsweringNotice = u"此页没有响应：它的脚本一直未结束，已被停止。"_s;
+
+} // namespace
+
+EngineView::EngineView(QWidget *parent, const QColor &background, const QString &pageFolder, PageViewEvents events)
     : QWidget(parent)
     , m_events(std::move(events))
     , m_background(background)
-    , m_profile(RecipePage::createProfile(this))
+    , m_folder(pageFolder)
+    , m_profile(RecipePage::createProfile(m_folder, this))
 {
     setFocusPolicy(Qt::StrongFocus);
     createView();
@@ -33,37 +44,46 @@ void EngineView::setSilent(bool silent)
 
 void EngineView::load(const QUrl &address)
 {
+    showPage(address, PageRecovery::Asker::Reader);
+}
+
+void EngineView::showPage(const QUrl &address, PageRecovery::Asker asker)
+{
+    if (m_notice)
+        m_notice->hide();
     m_view->load(address);
-    m_recovery.navigationStarted(m_page, address);
+    m_recovery.navigationStarted(m_page, address, asker);
 }
 
 void EngineView::createView()
 {
     m_view = new QWebEngineView(this);
-    m_page = new RecipePage(m_profile, m_view);
+    m_page = new RecipePage(m_profile, m_folder, m_view);
     m_page->setSilent(m_silent);
     m_page->setBackgroundColor(m_background);
     m_view->setPage(m_page);
     m_view->setGeometry(rect());
 
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        m_recovery.loadFinished(ok);
+        m_recovery.loadFinished();
         if (m_events.loadFinished)
             m_events.loadFinished(m_page->url(), ok);
     });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-                if (const std::optional<QUrl> next = m_recovery.processEnded(m_page->url(), status)) {
-                    // Not from inside the engine's own notification.
-                    QTimer::singleShot(0, this, [this, address = *next] { replaceView(address); });
-                }
+                const PageRecovery::AfterEnd next = m_recovery.processEnded(m_page->url(), status);
+                // Not from inside the engine's own notification.
+                if (next.action != PageRecovery::AfterEnd::Action::Nothing)
+                    QTimer::singleShot(0, this, [this, next] { recover(next); });
             });
 
     setFocusProxy(m_view);
     m_view->show();
+    if (m_notice)
+        m_notice->raise();
 }
 
-void EngineView::replaceView(const QUrl &address)
+void EngineView::recover(const PageRecovery::AfterEnd &next)
 {
     // A view whose page's process has died shows nothing more, whatever it loads: a fresh one takes
     // its place. (Its history goes with it.)
@@ -75,13 +95,46 @@ void EngineView::replaceView(const QUrl &address)
     createView();
     if (hadFocus)
         m_view->setFocus(Qt::OtherFocusReason);
-    if (!address.isEmpty())
-        load(address);
+    switch (next.action) {
+    case PageRecovery::AfterEnd::Action::Load:
+        showPage(next.address, PageRecovery::Asker::Recovery);
+        break;
+    case PageRecovery::AfterEnd::Action::ShowCrashed:
+        showNotice(CrashedNotice);
+        break;
+    case PageRecovery::AfterEnd::Action::ShowNotAnswering:
+        showNotice(NotAnsweringNotice);
+        break;
+    case PageRecovery::AfterEnd::Action::Nothing:
+        break;
+    }
+}
+
+void EngineView::showNotice(const QString &text)
+{
+    if (!m_notice) {
+        m_notice = new QLabel(this);
+        m_notice->setObjectName(u"PageNotice"_s);
+        m_notice->setTextFormat(Qt::PlainText);
+        m_notice->setAlignment(Qt::AlignCenter);
+        m_notice->setWordWrap(true);
+        m_notice->setMargin(24);
+        m_notice->setAutoFillBackground(true);
+        QPalette palette = m_notice->palette();
+        palette.setColor(QPalette::Window, m_background);
+        m_notice->setPalette(palette);
+        m_notice->setGeometry(rect());
+    }
+    m_notice->setText(text);
+    m_notice->show();
+    m_notice->raise();
 }
 
 void EngineView::resizeEvent(QResizeEvent *)
 {
     m_view->setGeometry(rect());
+    if (m_notice)
+        m_notice->setGeometry(rect());
 }
 
 } // namespace viewer

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "pagefolder.h"
 #include "pagerecovery.h"
 #include "viewer/pageview.h"
 
 #include <QUrl>
 #include <QWidget>
 
+class QLabel;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -14,7 +16,8 @@ namespace viewer {
 class RecipePage;
 
 // The page view on the web engine: the pages' profile, the page showing in a view of the engine's,
-// and a fresh view in its place whenever the page's process has to be given up.
+// a fresh view in its place whenever the page's process has to be given up, and a notice in the page
+// area for a page that cannot be shown.
 class EngineView
     : public QWidget
     , public PageView
@@ -22,7 +25,7 @@ class EngineView
     Q_OBJECT
 
 public:
-    EngineView(QWidget *parent, const QColor &background, PageViewEvents events);
+    EngineView(QWidget *parent, const QColor &background, const QString &pageFolder, PageViewEvents events);
     ~EngineView() override;
 
     QWidget *widget() override { return this; }
@@ -33,14 +36,18 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showPage(const QUrl &address, PageRecovery::Asker asker);
     void createView();
-    void replaceView(const QUrl &address);
+    void recover(const PageRecovery::AfterEnd &next);
+    void showNotice(const QString &text);
 
     PageViewEvents m_events;
     QColor m_background;
+    PageFolder m_folder;
     QWebEngineProfile *m_profile = nullptr;
     QWebEngineView *m_view = nullptr;
     RecipePage *m_page = nullptr;
+    QLabel *m_notice = nullptr;
     PageRecovery m_recovery;
     bool m_silent = false;
 };

@@ -4,7 +4,8 @@
 #include "recipepage.h"
 
 #include <QLoggingCategory>
-#include <QTimer>
+
+using namespace Qt::StringLiterals;
 
 namespace viewer {
 
@@ -12,75 +13,134 @@ Q_LOGGING_CATEGORY(lcRecovery, "quelvaro.page.recovery", QtInfoMsg)
 
 PageRecovery::PageRecovery(QObject *parent)
     : QObject(parent)
-{}
-
-void PageRecovery::enter(State state)
 {
-    m_state = state;
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &PageRecovery::checkAnswer);
 }
 
-void PageRecovery::navigationStarted(RecipePage *page, const QUrl &asked)
+void PageRecovery::navigationStarted(RecipePage *page, const QUrl &asked, Asker asker)
 {
-    m_page = page;
+    // Each page the reader asks for gets the whole bound of fresh starts; a page that dies again and
+    // again after loading counts on.
+    if (asker == Asker::Reader)
+        m_restarts = 0;
     m_asked = asked;
-    const int navigation = ++m_navigation;
-    if (m_state == State::EndingHungPage || page->renderProcessPid() <= 0)
-        return;
-    if (m_state != State::GivenUp)
-        enter(State::AwaitingAnswer);
-    m_answered = false;
-    page->runJavaScript(QStringLiteral("0"), [self = QPointer(this), navigation](const QVariant &) {
-        if (self && navigation == self->m_navigation)
-            self->m_answered = true;
-    });
-    QTimer::singleShot(AnswerTimeoutMs, this, [this, navigation] { checkAnswer(navigation); });
-}
-
-void PageRecovery::checkAnswer(int navigation)
-{
-    // Only the latest navigation counts, and only while its page has neither answered nor left.
-    if (navigation != m_navigation || m_state != State::AwaitingAnswer)
-        return;
-    if (m_answered || !m_page || m_page->url() == m_asked) {
-        enter(State::Answering);
+    if (m_page != page) {
+        disconnect(m_shown);
+        m_page = page;
+        m_shown = connect(page, &QWebEnginePage::urlChanged, this, &PageRecovery::pageShown);
+    }
+    // A process on its way out: the latest page asked for follows in a fresh view.
+    if (m_state == State::EndingHungPage || m_state == State::EndingUnansweringPage) {
+        m_state = State::EndingHungPage;
         return;
     }
-    qCWarning(lcRecovery, "The page %s has not answered for %d ms; its process is ended so that %s can show",
-              qPrintable(m_page->url().toDisplayString()), AnswerTimeoutMs, qPrintable(m_asked.toDisplayString()));
-    enter(State::EndingHungPage);
-    platform::killProcess(m_page->renderProcessPid());
+    m_state = State::AwaitingAnswer;
+    m_leftBehind = page->url();
+    m_leftBehindProcess = page->renderProcessPid();
+    probe(Probed::LeftBehind);
 }
 
-void PageRecovery::loadFinished(bool ok)
+void PageRecovery::probe(Probed probed)
 {
-    if (!ok)
+    m_answered = false;
+    m_probed = probed;
+    const int probe = ++m_probe;
+    m_page->runJavaScript(u"0"_s, [self = QPointer(this), probe](const QVariant &) {
+        if (!self || probe != self->m_probe)
+            return;
+        self->m_answered = true;
+        // Until the page asked for has loaded it must go on answering: a script of its own further down
+        // can still hold it up.
+        if (self->m_state == State::AwaitingAnswer && self->m_probed == Probed::Asked)
+            self->m_deadline.start(AskAgainMs);
+    });
+    m_deadline.start(AnswerTimeoutMs);
+}
+
+void PageRecovery::pageShown(const QUrl &url)
+{
+    // From now on the page asked for is the one that must answer.
+    if (m_state == State::AwaitingAnswer && url == m_asked)
+        probe(Probed::Asked);
+}
+
+void PageRecovery::checkAnswer()
+{
+    if (m_state != State::AwaitingAnswer || !m_page)
         return;
-    m_restartsInARow = 0;
-    if (m_state == State::GivenUp || m_state == State::AwaitingAnswer)
-        enter(State::Answering);
+    const qint64 process = m_page->renderProcessPid();
+    // The page left behind answered, but the one asked for does not show yet: ask again, whichever
+    // page shows now. A question to no process at all has no answer to wait for.
+    if (m_answered || process <= 0) {
+        probe(m_probed);
+        return;
+    }
+    if (m_probed == Probed::LeftBehind) {
+        // The question went to the page left behind as the page asked for took its place; or there was
+        // no page left behind, only a fresh view, whose process came after the question.
+        if (m_page->url() == m_asked && m_leftBehind != m_asked) {
+            probe(Probed::Asked);
+            return;
+        }
+        if (m_leftBehind.isEmpty() || m_leftBehindProcess != process) {
+            probe(Probed::LeftBehind);
+            return;
+        }
+    }
+    if (m_probed == Probed::Asked) {
+        qCWarning(lcRecovery, "The page %s does not answer; its process is ended",
+                  qPrintable(m_asked.toDisplayString()));
+        m_state = State::EndingUnansweringPage;
+    } else {
+        qCWarning(lcRecovery, "The page %s has not answered for %d ms; its process is ended so that %s can show",
+                  qPrintable(m_page->url().toDisplayString()), AnswerTimeoutMs, qPrintable(m_asked.toDisplayString()));
+        m_state = State::EndingHungPage;
+    }
+    platform::killProcess(process);
 }
 
-std::optional<QUrl> PageRecovery::processEnded(const QUrl &showing,
-                                               QWebEnginePage::RenderProcessTerminationStatus status)
+void PageRecovery::loadFinished()
 {
-    if (m_state == State::EndingHungPage) {
-        enter(State::Answering);
-        return m_asked;
+    // (Loads fold into one another: only the page asked for counts.)
+    if (m_state == State::AwaitingAnswer && m_page && m_page->url() == m_asked) {
+        m_state = State::Answering;
+        m_deadline.stop();
+    }
+}
+
+PageRecovery::AfterEnd PageRecovery::processEnded(const QUrl &showing,
+                                                  QWebEnginePage::RenderProcessTerminationStatus status)
+{
+    m_deadline.stop();
+    switch (m_state) {
+    case State::EndingHungPage:
+        m_state = State::Answering;
+        return {AfterEnd::Action::Load, m_asked};
+    case State::EndingUnansweringPage:
+        m_state = State::Answering;
+        return {AfterEnd::Action::ShowNotAnswering, m_asked};
+    case State::GivenUp:
+        return {};
+    case State::Answering:
+    case State::AwaitingAnswer:
+        break;
     }
     if (status == QWebEnginePage::NormalTerminationStatus)
-        return std::nullopt;
-    if (m_restartsInARow >= MaxRestarts) {
-        if (m_state != State::GivenUp)
-            qCWarning(lcRecovery, "The page process died %d times in a row; no fresh view is made for %s", MaxRestarts,
-                      qPrintable(showing.toDisplayString()));
-        enter(State::GivenUp);
-        return std::nullopt;
+        return {};
+    // While a page is on its way, that page is what the reader wants to see.
+    const QUrl address = m_state == State::AwaitingAnswer ? m_asked : showing;
+    if (m_restarts >= MaxRestarts) {
+        qCWarning(lcRecovery, "The page process died %d times since %s was asked for; it is not shown again",
+                  MaxRestarts + 1, qPrintable(address.toDisplayString()));
+        m_state = State::GivenUp;
+        return {AfterEnd::Action::ShowCrashed, address};
     }
-    ++m_restartsInARow;
+    ++m_restarts;
     qCWarning(lcRecovery, "The page process died (status %d); %s shows again in a fresh view (%d of %d)", int(status),
-              qPrintable(showing.toDisplayString()), m_restartsInARow, MaxRestarts);
-    enter(State::Answering);
-    return showing;
+              qPrintable(address.toDisplayString()), m_restarts, MaxRestarts);
+    m_state = State::Answering;
+    return {AfterEnd::Action::Load, address};
 }
 
 } // namespace viewer

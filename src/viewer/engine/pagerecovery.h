@@ -2,18 +2,18 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
-
-#include <optional>
 
 namespace viewer {
 
 class RecipePage;
 
 // Keeps the view showing pages when a page's process stops answering or dies. It watches each
-// navigation, ends a page's process that holds a navigation up, and says what a fresh view should
-// load once a page's process has ended.
+// navigation until the page asked for answers, ends a page's process that holds the view up, and says
+// what a fresh view should do once a page's process has ended: load a page, or show that a page
+// cannot be shown.
 class PageRecovery : public QObject
 {
     Q_OBJECT
@@ -22,19 +22,33 @@ public:
     enum class State {
         // The page showing answers, as far as anyone knows.
         Answering,
-        // A navigation has been asked for: the page showing must answer a trivial script, or leave
-        // for the new address, within AnswerTimeoutMs.
+        // A navigation has been asked for: the page showing must answer a trivial script within
+        // AnswerTimeoutMs, and so must the page asked for once it shows, asked again every AskAgainMs
+        // until it has loaded.
         AwaitingAnswer,
-        // It did neither: its process is being ended, and the address asked for follows in a fresh
-        // view.
+        // The page left behind did not answer: its process is being ended, and the page asked for
+        // follows in a fresh view.
         EndingHungPage,
-        // The page's process died MaxRestarts times in a row: no fresh view is made for it again
-        // until a page loads.
+        // The page asked for does not answer: its process is being ended, and the view says so.
+        EndingUnansweringPage,
+        // The page's process died MaxRestarts times since it was asked for: the view says so, and no
+        // fresh view loads it again until the reader asks for a page.
         GivenUp,
     };
     Q_ENUM(State)
 
+    // Who asked for a navigation: the reader (each selection is a fresh start), or this recovery.
+    enum class Asker { Reader, Recovery };
+
+    // What a fresh view should do once a page's process has ended.
+    struct AfterEnd
+    {
+        enum class Action { Nothing, Load, ShowCrashed, ShowNotAnswering } action = Action::Nothing;
+        QUrl address;
+    };
+
     static constexpr int AnswerTimeoutMs = 1000;
+    static constexpr int AskAgainMs = 250;
     static constexpr int MaxRestarts = 3;
 
     explicit PageRecovery(QObject *parent = nullptr);
@@ -42,22 +56,31 @@ public:
     State state() const { return m_state; }
 
     // A navigation to `asked` has just been handed to `page`.
-    void navigationStarted(RecipePage *page, const QUrl &asked);
-    void loadFinished(bool ok);
-    // The process of the page showing `showing` has ended: the address a fresh view should load, or
-    // nothing when none should be made.
-    std::optional<QUrl> processEnded(const QUrl &showing, QWebEnginePage::RenderProcessTerminationStatus status);
+    void navigationStarted(RecipePage *page, const QUrl &asked, Asker asker);
+    void loadFinished();
+    // The process of the page showing `showing` has ended with `status`.
+    AfterEnd processEnded(const QUrl &showing, QWebEnginePage::RenderProcessTerminationStatus status);
 
 private:
-    void enter(State state);
-    void checkAnswer(int navigation);
+    // Which page a trivial script was sent to.
+    enum class Probed { LeftBehind, Asked };
+
+    void probe(Probed probed);
+    void pageShown(const QUrl &url);
+    void checkAnswer();
 
     State m_state = State::Answering;
     QPointer<RecipePage> m_page;
+    QMetaObject::Connection m_shown;
     QUrl m_asked;
-    int m_navigation = 0;
+    QUrl m_leftBehind;
+    qint64 m_leftBehindProcess = 0;
+    // The trivial script last sent, to which page, and whether it has answered.
+    int m_probe = 0;
+    Probed m_probed = Probed::LeftBehind;
     bool m_answered = false;
-    int m_restartsInARow = 0;
+    QTimer m_deadline;
+    int m_restarts = 0;
 };
 
 } // namespace viewer

@@ -16,6 +16,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 
+#include <utility>
+
 namespace viewer {
 
 Q_LOGGING_CATEGORY(lcPage, "quelvaro.page", QtWarningMsg)
@@ -26,6 +28,8 @@ namespace {
 constexpr char Collector[] = "quelvaroCollect";
 // How long the reader rests on a page before its process's garbage is collected.
 constexpr int IdleMs = 500;
+// The most a page's scripts may hold, in megabytes: the pages need a few.
+constexpr int ScriptMemoryCeilingMb = 128;
 
 // How the web engine puts the "leave this page?" question of `beforeunload` to the page's owner.
 bool isLeavePageQuestion(const QString &message)
@@ -35,35 +39,82 @@ bool isLeavePageQuestion(const QString &message)
                                                             "Changes that you made may not be saved.");
 }
 
-// A page's scripts may not read local files: no file address is fetched by script. A page's own
-// images, style sheets, fonts and frames still load.
-class LocalFileGuard : public QWebEngineUrlRequestInterceptor
+// Where a page's request or navigation goes: to a file of the page folder, to what the page holds
+// itself (about:blank, and data: and blob: addresses, made from its own text), or out of bounds.
+enum class Reach { Allowed, OutsideFolder, Network };
+
+Reach reachOf(const PageFolder &folder, const QUrl &url)
+{
+    if (url.isLocalFile())
+        return folder.contains(url) ? Reach::Allowed : Reach::OutsideFolder;
+    const QString scheme = url.scheme();
+    if (scheme == u"about" || scheme == u"data" || scheme == u"blob")
+        return Reach::Allowed;
+    return Reach::Network;
+}
+
+// Every request of the pages, from a page, a frame or a worker, by whatever it loads: files of the
+// page folder only, and no file at all read by script. A page's own images, style sheets, fonts,
+// frames and links within its folder still load.
+class PageFolderGuard : public QWebEngineUrlRequestInterceptor
 {
 public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    PageFolderGuard(PageFolder folder, QObject *parent)
+        : QWebEngineUrlRequestInterceptor(parent)
+        , m_folder(std::move(folder))
+    {}
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
-        if (info.requestUrl().isLocalFile() && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr) {
-            qCInfo(lcPage, "Refused a script's read of %s", qPrintable(info.requestUrl().toDisplayString()));
+        const QUrl url = info.requestUrl();
+        if (url.isLocalFile() && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr) {
+            qCInfo(lcPage, "Refused a script's read of %s", qPrintable(url.toDisplayString()));
             info.block(true);
+            return;
         }
+        switch (reachOf(m_folder, url)) {
+        case Reach::Allowed:
+            return;
+        case Reach::OutsideFolder:
+            qCInfo(lcPage, "Refused a request outside the page folder (type %d): %s", int(info.resourceType()),
+                   qPrintable(url.toDisplayString()));
+            break;
+        case Reach::Network:
+            qCInfo(lcPage, "Refused a request to the network (type %d): %s", int(info.resourceType()),
+                   qPrintable(url.toDisplayString()));
+            break;
+        }
+        info.block(true);
     }
+
+private:
+    const PageFolder m_folder;
 };
 
 } // namespace
 
-QByteArray RecipePage::scriptEngineSwitch()
+QList<QByteArray> RecipePage::engineSwitches()
 {
-    // Scripts' memory is kept small and collected as the reader goes: otherwise a page process grows by
-    // tens of megabytes over a few thousand pages. Qt 6.8's script engine puts off its first full
-    // collection until the scripts hold far more than these pages ever do (measured: some 340 MB over
-    // 2,000 held-key pages); from 8 MB on, its limits follow what the pages really keep, and a page that
-    // needs more still gets it.
-    return QByteArray("--js-flags=\"--optimize-for-size --initial-old-space-size=8 --expose-gc-as=") + Collector + '"';
+    return {
+        // Scripts' memory is kept small and collected as the reader goes: otherwise a page process grows
+        // by tens of megabytes over a few thousand pages. Qt 6.8's script engine puts off its first full
+        // collection until the scripts hold far more than these pages ever do (measured: some 340 MB
+        // over 2,000 held-key pages); from 8 MB on, its limits follow what the pages really keep, and a
+        // page that needs more still gets it, up to a ceiling far above any page's few megabytes, where
+        // a runaway script ends its page's process instead of taking the machine's memory.
+        QByteArray("--js-flags=\"--optimize-for-size --initial-old-space-size=8 --max-old-space-size=")
+            + QByteArray::number(ScriptMemoryCeilingMb) + " --expose-gc-as=" + Collector + '"',
+        // No name leads to any host, and an address is a name here too: what reaches the engine's
+        // network side without a request the guard sees (a preconnection, a shared worker's WebSocket,
+        // WebRTC's relays over TCP) finds nothing to connect to.
+        "--host-resolver-rules=\"MAP * ~NOTFOUND\"",
+        // WebRTC sends no UDP of its own (no STUN, no host candidates) and relays only through a proxy,
+        // of which there is none.
+        "--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
+    };
 }
 
-QWebEngineProfile *RecipePage::createProfile(QObject *parent)
+QWebEngineProfile *RecipePage::createProfile(const PageFolder &folder, QObject *parent)
 {
     // Off the record: no cache, no cookies, nothing on disk.
     auto *profile = new QWebEngineProfile(parent);
@@ -74,6 +125,8 @@ QWebEngineProfile *RecipePage::createProfile(QObject *parent)
     // noted, anew.
     profile->setPersistentPermissionsPolicy(QWebEngineProfile::PersistentPermissionsPolicy::AskEveryTime);
 #endif
+    profile->setUrlRequestInterceptor(new PageFolderGuard(folder, profile));
+    profile->setUrlRequestInterceptor(new PageFolderGuard(folder, profile));
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest *download) {
         qCInfo(lcPage, "Refused a download of %s", qPrintable(download->url().toDisplayString()));
         download->cancel();
@@ -81,15 +134,15 @@ QWebEngineProfile *RecipePage::createProfile(QObject *parent)
     return profile;
 }
 
-RecipePage::RecipePage(QWebEngineProfile *profile, QObject *parent)
+RecipePage::RecipePage(QWebEngineProfile *profile, const PageFolder &folder, QObject *parent)
     : QWebEnginePage(profile, parent)
+    , m_folder(folder)
 {
     QWebEngineSettings *pageSettings = settings();
     // A local page reaches no remote address by itself.
     pageSettings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     pageSettings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
     pageSettings->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
-    setUrlRequestInterceptor(new LocalFileGuard(this));
     refuseRequests();
     trimContextMenu();
     collectWhenIdle();
@@ -166,6 +219,17 @@ void RecipePage::trimContextMenu()
          {OpenLinkInNewWindow, OpenLinkInNewTab, OpenLinkInNewBackgroundTab, ViewSource, SavePage, DownloadLinkToDisk,
           DownloadImageToDisk, DownloadMediaToDisk, InspectElement})
         action(refused)->setVisible(false);
+}
+
+bool RecipePage::acceptNavigationRequest(const QUrl &url, NavigationType, bool)
+{
+    // A link, a refresh, a script's change of address, in the page or in one of its frames: the view
+    // stays on its page rather than show the engine's display of a refused request. (Nothing is loaded
+    // or stopped from here: the engine is in the middle of its own navigation.)
+    if (reachOf(m_folder, url) == Reach::Allowed)
+        return true;
+    qCInfo(lcPage, "Refused a navigation to %s", qPrintable(url.toDisplayString()));
+    return false;
 }
 
 QWebEnginePage *RecipePage::createWindow(WebWindowType)

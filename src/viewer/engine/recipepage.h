@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pagefolder.h"
+
 #include <QTimer>
 #include <QWebEnginePage>
 
@@ -7,27 +9,32 @@ class QWebEngineProfile;
 
 namespace viewer {
 
-// The whole page policy of the recipe view in one place: what a page may show, open, ask, fetch or
-// keep. Each refusal leaves a line in the log (quelvaro.page, at the info level).
+// The whole page policy of the recipe view in one place: what a page may show, open, ask, fetch, reach
+// or keep. Pages are input: a page set may be replaced, so whatever a page does, it reaches the files
+// of its folder and nothing else, no server at all. Each refusal leaves a line in the log
+// (quelvaro.page, at the info level).
 class RecipePage : public QWebEnginePage
 {
     Q_OBJECT
 
 public:
-    // The profile the pages share: everything in memory, so that nothing is written, and no download.
-    static QWebEngineProfile *createProfile(QObject *parent);
+    // The profile the pages of `folder` share: everything in memory, so that nothing is written; no
+    // download; every request of theirs, from a page, a frame or a worker, held to the folder.
+    static QWebEngineProfile *createProfile(const PageFolder &folder, QObject *parent);
 
-    // The script engine's switch for every page process: memory kept small, and a way for the page's
-    // owner to collect a page process's garbage.
-    static QByteArray scriptEngineSwitch();
+    // The web engine's switches for every page process, read once as the engine starts: script memory
+    // kept small and bounded, a way for the page's owner to collect a page process's garbage, and no
+    // way out to any network, whatever reaches the engine's network side without a request of its own.
+    static QList<QByteArray> engineSwitches();
 
-    explicit RecipePage(QWebEngineProfile *profile, QObject *parent = nullptr);
+    RecipePage(QWebEngineProfile *profile, const PageFolder &folder, QObject *parent = nullptr);
 
     // When silent, nothing a page does shows a dialog of the view's own.
     bool isSilent() const { return m_silent; }
     void setSilent(bool silent) { m_silent = silent; }
 
 protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage *createWindow(WebWindowType type) override;
     void javaScriptAlert(const QUrl &securityOrigin, const QString &message) override;
     bool javaScriptConfirm(const QUrl &securityOrigin, const QString &message) override;
@@ -44,6 +51,7 @@ private:
     void trimContextMenu();
     void collectWhenIdle();
 
+    PageFolder m_folder;
     bool m_silent = false;
     QTimer m_idle;
 };

@@ -6,14 +6,22 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 #include <QWindow>
@@ -67,21 +75,43 @@ const Fixture Pages[] = {
                       "<a href=secret.txt download=kept.txt style='display:block;width:100vw;height:100vh'>get</a>"},
     {"location.html", "<title>x</title><script>navigator.geolocation.getCurrentPosition("
                       "() => document.title = 'located', () => document.title = 'location denied');</script>"},
-    {"garbage.html", "<title>x</title><script>window.junk = [];"
-                     "for (let i = 0; i < 1000000; ++i) junk.push({n: i, s: 'k' + i});"
-                     "document.title = 'made';</script>"},
+    // Some 50 MB of objects, made in steps as a page that answers makes them.
+    {"garbage.html", "<title>x</title><script>window.junk = []; (function make() {"
+                     "for (let i = 0; i < 100000; ++i) junk.push({n: i, s: 'k' + junk.length});"
+                     "if (junk.length < 1000000) setTimeout(make, 0); else document.title = 'made'; })();</script>"},
     {"script-error.html", "<title>x</title><script>undefinedFunction();</script><script>"
                           "document.title = 'went on';</script>"},
+    {"framed.html", "<title>framed</title><body>neighbour text"},
+    {"frames-neighbour.html", "<title>x</title><iframe id=f src=framed.html></iframe>"
+                              "<script>f.onload = () => document.title = 'saw ' + f.contentDocument.title;</script>"},
+    {"reading-worker.js", "fetch(self.name).then(r => r.text()).then(t => postMessage('read ' + t),"
+                          "  () => postMessage('fetch blocked'));"},
+    {"socket-worker.js", "const s = new WebSocket(self.name); s.onclose = () => postMessage('closed');"},
+    {"shared-socket-worker.js", "const s = new WebSocket(self.name); onconnect = e => { const port = e.ports[0];"
+                                "s.onclose = () => port.postMessage('closed');"
+                                "if (s.readyState === WebSocket.CLOSED) port.postMessage('closed'); };"},
+    {"hang.html", "<title>hang</title><script>for (;;) {}</script>"},
+    // Grows without end, yielding as it goes: it answers, loads, and runs out of memory after.
+    {"runaway.html", "<title>runaway</title><script>const kept = []; (function grow() {"
+                     "for (let i = 0; i < 10; ++i) kept.push(new Array(131072).fill(kept.length));"
+                     "setTimeout(grow, 0); })();</script>"},
 };
 
-// The page's refusals, as its log tells them.
+// Pages that try to reach past their folder: a file beside it, its folder, a listener on loopback.
+// @OUTSIDE@ stands for the outside folder's address, @TCP@ and @UDP@ for the listeners' ports.
+const char *const SecretText = "outside-secret";
+
+// The page's refusals, and what its recovery did, as the log tells them.
 QStringList refusals;
+QStringList recoveryLines;
 QtMessageHandler testHandler = nullptr;
 
 void noteRefusals(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (qstrcmp(context.category, "quelvaro.page") == 0 && message.startsWith(u"Refused"))
         refusals.append(message);
+    if (qstrcmp(context.category, "quelvaro.page.recovery") == 0)
+        recoveryLines.append(message);
     testHandler(type, context, message);
 }
 
@@ -89,6 +119,38 @@ int refusalsOf(const QString &kind)
 {
     return int(
         std::count_if(refusals.cbegin(), refusals.cend(), [&](const QString &line) { return line.startsWith(kind); }));
+}
+
+// Runs the event loop, as the program does, until `done` holds or `timeoutMs` have passed; whether it
+// holds. (QTest's own waits sleep between their turns of the loop, and the engine takes many turns of
+// this thread for each thing it does: a page that shows in some 20 ms here takes 1.5 s there.)
+template <typename Predicate> bool runUntil(Predicate done, int timeoutMs = 5000)
+{
+    if (done())
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer check;
+    check.setSingleShot(true);
+    check.setInterval(5);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done() || clock.hasExpired(timeoutMs))
+            loop.quit();
+        else
+            check.start();
+    });
+    check.start();
+    loop.exec();
+    return done();
+}
+
+// Runs the event loop for `ms`, for what must not happen in that time.
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // What a process holds in memory of its own, in megabytes.
@@ -103,6 +165,17 @@ double privateMegabytes(qint64 pid)
             kilobytes += line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble();
     }
     return kilobytes / 1024;
+}
+
+// Whether a process runs (or could run again): it exists and has not ended.
+bool processRuns(qint64 pid)
+{
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray fields = stat.readAll();
+    const QByteArray state = fields.mid(fields.lastIndexOf(')') + 2, 1);
+    return state != "Z" && state != "X";
 }
 
 // Windows on screen: widgets (dialogs, message boxes) and bare windows alike.
@@ -142,6 +215,12 @@ private slots:
     void downloadsAreCancelled();
     void contextMenuOffersNoWindowOrFile();
     void missingPageShowsTheErrorPage();
+    void pagesKeepWithinTheirFolder_data();
+    void pagesKeepWithinTheirFolder();
+    void ownStylesFramesAndLinksStillWork();
+    void pageProcessIsSandboxed();
+    void pagesThatCannotBeShown_data();
+    void pagesThatCannotBeShown();
     void killedRenderProcessIsRecovered();
     void pagesLeftBehindAreCollected();
     void heldKeyPagesDoNotPileUp();
@@ -152,7 +231,14 @@ private:
     QString evaluate(const QString &script);
     // What the page process's scripts hold, as the script engine counts it.
     double scriptMegabytes() { return evaluate(u"performance.memory.usedJSHeapSize"_s).toDouble() / (1024 * 1024); }
-    QString path(const QString &file) const { return m_dir.filePath(file); }
+    QString path(const QString &file) const { return m_dir.filePath(u"pages/"_s + file); }
+    QString outside(const QString &file) const { return m_dir.filePath(u"outside/"_s + file); }
+    // Writes a page of the test's own into the page folder, its placeholders filled in.
+    void writePage(const QString &file, QByteArray html);
+    // Whatever reached the loopback listeners since the test began.
+    int arrivals() const { return m_connections + m_datagrams; }
+    // The notice the page area shows in place of a page, or an empty text.
+    QString notice() const;
     // The engine's own view, the one showing now.
     QWebEngineView *view() const { return m_browser->findChild<QWebEngineView *>(); }
     void clickPage(Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
@@ -161,6 +247,10 @@ private:
     void expectRefusedWindow(const QString &page, const QString &title);
 
     QTemporaryDir m_dir;
+    QTcpServer m_tcp;
+    QUdpSocket m_udp;
+    int m_connections = 0;
+    int m_datagrams = 0;
     QWidget *m_window = nullptr;
     WebBrowser *m_browser = nullptr;
 };
@@ -173,14 +263,55 @@ void tst_WebBrowser::initTestCase()
     QLoggingCategory::setFilterRules(u"quelvaro.page.info=true"_s);
     testHandler = qInstallMessageHandler(noteRefusals);
     QVERIFY(m_dir.isValid());
-    for (const Fixture &page : Pages) {
-        QFile file(path(QString::fromLatin1(page.file)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(page.html);
-    }
+    QVERIFY(QDir(m_dir.path()).mkpath(u"pages"_s) && QDir(m_dir.path()).mkpath(u"outside"_s));
+    // Listeners on loopback, which nothing from a page may reach.
+    QVERIFY(m_tcp.listen(QHostAddress::LocalHost));
+    connect(&m_tcp, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = m_tcp.nextPendingConnection()) {
+            ++m_connections;
+            socket->deleteLater();
+        }
+    });
+    QVERIFY(m_udp.bind(QHostAddress::LocalHost));
+    connect(&m_udp, &QUdpSocket::readyRead, this, [this] {
+        while (m_udp.hasPendingDatagrams()) {
+            m_udp.receiveDatagram();
+            ++m_datagrams;
+        }
+    });
+
+    for (const Fixture &page : Pages)
+        writePage(QString::fromLatin1(page.file), page.html);
     QImage dot(4, 4, QImage::Format_RGB32);
     dot.fill(Qt::red);
     QVERIFY(dot.save(path(u"dot.png"_s)));
+
+    // Beside the folder: what no page may read.
+    QVERIFY(dot.save(outside(u"dot.png"_s)));
+    const QList<std::pair<QString, QByteArray>> besides = {
+        {u"secret.txt"_s, SecretText},
+        {u"secret.html"_s, QByteArray("<title>") + SecretText + "</title>" + SecretText},
+        {u"secret.js"_s, QByteArray("window.leaked = '") + SecretText + "';"},
+        {u"secret.css"_s, "body { background: rgb(9, 9, 9); }"},
+    };
+    for (const auto &[name, contents] : besides) {
+        QFile file(outside(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    // Names inside the folder that lead out of it.
+    QVERIFY(QFile::link(outside(u"secret.html"_s), path(u"escape.html"_s)));
+    QVERIFY(QFile::link(m_dir.filePath(u"outside"_s), path(u"escape"_s)));
+}
+
+void tst_WebBrowser::writePage(const QString &file, QByteArray html)
+{
+    html.replace("@OUTSIDE@", QUrl::fromLocalFile(m_dir.filePath(u"outside"_s)).toEncoded());
+    html.replace("@TCP@", QByteArray::number(m_tcp.serverPort()));
+    html.replace("@UDP@", QByteArray::number(m_udp.localPort()));
+    QFile page(path(file));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write(html);
 }
 
 void tst_WebBrowser::init()
@@ -190,7 +321,10 @@ void tst_WebBrowser::init()
     m_browser = new WebBrowser(m_window);
     m_browser->setGeometry(0, 0, 636, 430);
     m_browser->setSilent(true);
+    m_browser->setPageFolder(path(QString()));
     refusals.clear();
+    m_connections = 0;
+    m_datagrams = 0;
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }
@@ -206,7 +340,7 @@ bool tst_WebBrowser::loadAndWait(const QString &file)
     QSignalSpy finished(m_browser, &WebBrowser::loadFinished);
     m_browser->Navigate(path(file));
     // Loads fold into one another; the one asked for is the one that counts.
-    return QTest::qWaitFor(
+    return runUntil(
         [&] {
             for (const QList<QVariant> &load : std::as_const(finished)) {
                 if (load.at(0).toUrl() == expected)
@@ -225,13 +359,13 @@ QString tst_WebBrowser::evaluate(const QString &script)
         result = value.toString();
         done = true;
     });
-    [[maybe_unused]] const bool answered = QTest::qWaitFor([&] { return done; }, 5000);
+    [[maybe_unused]] const bool answered = runUntil([&] { return done; });
     return result;
 }
 
 bool tst_WebBrowser::waitForTitle(const QString &title)
 {
-    return QTest::qWaitFor([&] { return evaluate(u"document.title"_s) == title; }, 5000);
+    return runUntil([&] { return evaluate(u"document.title"_s) == title; });
 }
 
 void tst_WebBrowser::clickPage(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
@@ -249,7 +383,7 @@ void tst_WebBrowser::startsEmptyInTheWindowColour()
     QCOMPARE(shown.pixelColor(600, 400), window);
     QVERIFY(m_browser->url().isEmpty());
     // The engine starts once the view has been painted, still showing nothing.
-    QTRY_VERIFY(m_browser->hasEngine());
+    QVERIFY(runUntil([&] { return m_browser->hasEngine(); }));
     QCOMPARE(view()->page()->backgroundColor(), window);
     QVERIFY(view()->url().isEmpty());
 }
@@ -277,7 +411,7 @@ void tst_WebBrowser::pathsWithOddCharacters_data()
 void tst_WebBrowser::pathsWithOddCharacters()
 {
     QFETCH(QString, folder);
-    QVERIFY(QDir(m_dir.path()).mkpath(folder));
+    QVERIFY(QDir().mkpath(path(folder)));
     QVERIFY(QFile::copy(path(u"plain.html"_s), path(folder + u"/page.html")));
     QVERIFY(loadAndWait(folder + u"/page.html"));
     QVERIFY(waitForTitle(u"plain"_s));
@@ -286,8 +420,9 @@ void tst_WebBrowser::pathsWithOddCharacters()
 void tst_WebBrowser::pageUsesItsOwnStyleSheetAndImages()
 {
     QVERIFY(loadAndWait(u"styled.html"_s));
-    QTRY_COMPARE(evaluate(u"getComputedStyle(document.body).backgroundColor"_s), u"rgb(1, 2, 3)"_s);
-    QTRY_COMPARE(evaluate(u"String(document.getElementById('dot').naturalWidth)"_s), u"4"_s);
+    QVERIFY(
+        runUntil([&] { return evaluate(u"getComputedStyle(document.body).backgroundColor"_s) == u"rgb(1, 2, 3)"; }));
+    QVERIFY(runUntil([&] { return evaluate(u"String(document.getElementById('dot').naturalWidth)"_s) == u"4"; }));
 }
 
 void tst_WebBrowser::scriptsCannotReadLocalFiles_data()
@@ -334,7 +469,7 @@ void tst_WebBrowser::everyPermissionRequestIsRefusedAnew()
     for (int time = 1; time <= 2; ++time) {
         QVERIFY(loadAndWait(u"location.html"_s));
         QVERIFY2(waitForTitle(u"location denied"_s), qPrintable(evaluate(u"document.title"_s)));
-        QTRY_COMPARE(refusalsOf(u"Refused file:"_s), time);
+        QVERIFY2(runUntil([&] { return refusalsOf(u"Refused file:"_s) == time; }), qPrintable(refusals.join(u'\n')));
         QVERIFY(loadAndWait(u"plain.html"_s));
     }
 }
@@ -379,9 +514,9 @@ void tst_WebBrowser::expectTitleAfterLoading(const QString &page, const QString 
 void tst_WebBrowser::expectRefusedWindow(const QString &page, const QString &title)
 {
     // The page refuses it by itself, and says so.
-    QTRY_COMPARE(refusalsOf(u"Refused a new window"_s), 1);
+    QVERIFY(runUntil([&] { return refusalsOf(u"Refused a new window"_s) == 1; }));
     QVERIFY2(waitForTitle(title), qPrintable(evaluate(u"document.title"_s)));
-    QTest::qWait(300);
+    runFor(300);
     // The view stays on its page and nothing appears.
     QCOMPARE(view()->url(), QUrl::fromLocalFile(path(page)));
     QCOMPARE(visibleTopLevels(), 1);
@@ -403,7 +538,7 @@ void tst_WebBrowser::fileChooserShowsNothing()
 {
     QVERIFY(loadAndWait(u"file.html"_s));
     clickPage();
-    QTest::qWait(500);
+    runFor(500);
     QCOMPARE(visibleTopLevels(), 1);
     QCOMPARE(evaluate(u"document.title"_s), u"file"_s);
     QVERIFY(loadAndWait(u"plain.html"_s));
@@ -415,7 +550,7 @@ void tst_WebBrowser::downloadsAreCancelled()
     const QStringList before = QDir(downloads).entryList(QDir::Files);
     QVERIFY(loadAndWait(u"download.html"_s));
     clickPage();
-    QTest::qWait(1000);
+    runFor(1000);
     QCOMPARE(QDir(downloads).entryList(QDir::Files), before);
     QCOMPARE(visibleTopLevels(), 1);
     QVERIFY(loadAndWait(u"plain.html"_s));
@@ -425,7 +560,7 @@ void tst_WebBrowser::contextMenuOffersNoWindowOrFile()
 {
     QVERIFY(loadAndWait(u"link.html"_s));
     clickPage(Qt::RightButton);
-    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    QVERIFY(runUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; }));
     QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QStringList offered;
     for (const QAction *action : menu->actions()) {
@@ -453,6 +588,226 @@ void tst_WebBrowser::missingPageShowsTheErrorPage()
     QVERIFY(loadAndWait(u"plain.html"_s));
 }
 
+QString tst_WebBrowser::notice() const
+{
+    const auto *label = m_browser->findChild<QLabel *>(u"PageNotice"_s);
+    return label && label->isVisible() ? label->text() : QString();
+}
+
+void tst_WebBrowser::pagesKeepWithinTheirFolder_data()
+{
+    // Each page tries one way out. `until` is what shows the try is over: a refusal in the log that
+    // names this text, or "title:" and the title the page gives itself once its try has failed. Then
+    // `read` (a script) tells what the page could read, which must not hold `forbidden`, and nothing
+    // may have reached the listeners.
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QString>("until");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("forbidden");
+
+    const QString secret = QString::fromLatin1(SecretText);
+    const QString framed = u"(() => { try { return f.contentDocument.documentElement.innerText; }"
+                           " catch (e) { return 'unreadable'; } })()"_s;
+    const QString pageText = u"document.documentElement.innerText"_s;
+    const QString title = u"document.title"_s;
+
+    QTest::newRow("frame of a file") << QByteArray("<iframe id=f src='@OUTSIDE@/secret.html'></iframe>")
+                                     << u"secret.html"_s << framed << secret;
+    QTest::newRow("frame of a folder") << QByteArray("<iframe id=f src='@OUTSIDE@/'></iframe>") << u"outside"_s
+                                       << framed << u"secret.txt"_s;
+    QTest::newRow("frame by ..") << QByteArray("<iframe id=f src='../outside/secret.html'></iframe>")
+                                 << u"secret.html"_s << framed << secret;
+    QTest::newRow("frame by a link") << QByteArray("<iframe id=f src='escape.html'></iframe>") << u"escape.html"_s
+                                     << framed << secret;
+    QTest::newRow("frame in a linked folder")
+        << QByteArray("<iframe id=f src='escape/secret.html'></iframe>") << u"escape/secret.html"_s << framed << secret;
+    QTest::newRow("object") << QByteArray("<object id=f data='@OUTSIDE@/secret.html' type=text/html></object>")
+                            << u"secret.html"_s << framed << secret;
+    QTest::newRow("embed") << QByteArray("<embed id=f src='@OUTSIDE@/secret.html' type=text/html>") << u"secret.html"_s
+                           << framed << secret;
+    QTest::newRow("script") << QByteArray("<script src='@OUTSIDE@/secret.js'></script>") << u"secret.js"_s
+                            << u"String(window.leaked)"_s << secret;
+    QTest::newRow("style sheet") << QByteArray("<link rel=stylesheet href='@OUTSIDE@/secret.css'>") << u"secret.css"_s
+                                 << u"getComputedStyle(document.body).backgroundColor"_s << u"rgb(9, 9, 9)"_s;
+    QTest::newRow("image") << QByteArray("<img id=i src='@OUTSIDE@/dot.png'>") << u"dot.png"_s
+                           << u"'width ' + i.naturalWidth"_s << u"width 4"_s;
+    QTest::newRow("fetch") << QByteArray("<script>fetch('@OUTSIDE@/secret.txt').then(r => r.text())"
+                                         ".then(t => document.title = t, () => document.title = 'blocked');</script>")
+                           << u"secret.txt"_s << title << secret;
+    QTest::newRow("worker's fetch") << QByteArray(
+        "<script>const w = new Worker('reading-worker.js', {name: '@OUTSIDE@/secret.txt'});"
+        "w.onmessage = e => document.title = e.data;"
+        "w.onerror = () => document.title = 'no worker';</script>")
+                                    << u"title:"_s << title << secret;
+    QTest::newRow("refresh") << QByteArray("<meta http-equiv=refresh content='0; url=@OUTSIDE@/secret.html'>")
+                             << u"secret.html"_s << pageText << secret;
+    QTest::newRow("link") << QByteArray("<a id=a href='@OUTSIDE@/'>out</a><script>a.click()</script>") << u"outside"_s
+                          << pageText << u"secret.txt"_s;
+    QTest::newRow("location") << QByteArray("<script>location.href = '@OUTSIDE@/secret.html';</script>")
+                              << u"secret.html"_s << pageText << secret;
+    QTest::newRow("location.replace") << QByteArray("<script>location.replace('escape.html');</script>")
+                                      << u"escape.html"_s << pageText << secret;
+
+    // To the network, here a listener on loopback.
+    QTest::newRow("navigation") << QByteArray("<script>location.href = 'http://127.0.0.1:@TCP@/away';</script>")
+                                << u"/away"_s << pageText << QString();
+    QTest::newRow("frame") << QByteArray("<iframe src='http://127.0.0.1:@TCP@/frame'></iframe>") << u"/frame"_s
+                           << pageText << QString();
+    // (The engine itself keeps a local page's subresources from any server, before any request.)
+    QTest::newRow("image from a server") << QByteArray(
+        "<img src='http://127.0.0.1:@TCP@/image' onerror=\"document.title = 'no image'\">")
+                                         << u"title:"_s << pageText << QString();
+    QTest::newRow("fetch from a server") << QByteArray(
+        "<script>fetch('http://127.0.0.1:@TCP@/fetch', {mode: 'no-cors'})"
+        ".then(() => document.title = 'fetched', () => document.title = 'no fetch');</script>")
+                                         << u"title:"_s << title << u"fetched"_s;
+    QTest::newRow("beacon") << QByteArray(
+        "<script>document.title = 'beacon ' + navigator.sendBeacon('http://127.0.0.1:@TCP@/b', 'x');"
+        "</script>") << u"title:"_s
+                            << pageText << QString();
+    QTest::newRow("event source") << QByteArray(
+        "<script>new EventSource('http://127.0.0.1:@TCP@/events').onerror = () => document.title ="
+        " 'no events';</script>") << u"title:"_s
+                                  << pageText << QString();
+    QTest::newRow("WebSocket") << QByteArray("<script>new WebSocket('ws://127.0.0.1:@TCP@/leak?d=x');</script>")
+                               << u"/leak"_s << pageText << QString();
+    QTest::newRow("worker's WebSocket") << QByteArray(
+        "<script>const w = new Worker('socket-worker.js', {name: 'ws://127.0.0.1:@TCP@/leak'});"
+        "w.onmessage = e => document.title = e.data;"
+        "w.onerror = () => document.title = 'no worker';</script>")
+                                        << u"title:"_s << pageText << QString();
+    QTest::newRow("shared worker's WebSocket") << QByteArray(
+        "<script>const w = new SharedWorker('shared-socket-worker.js', {name: 'ws://127.0.0.1:@TCP@/leak'});"
+        "w.port.onmessage = e => document.title = e.data;"
+        "w.onerror = () => document.title = 'no worker';</script>")
+                                               << u"title:"_s << pageText << QString();
+    QTest::newRow("preconnection") << QByteArray("<link rel=preconnect href='http://127.0.0.1:@TCP@'>"
+                                                 "<script>onload = () => document.title = 'loaded';</script>")
+                                   << u"title:"_s << pageText << QString();
+    const QByteArray peer = "try { const pc = new RTCPeerConnection({iceServers: [SERVER]}); let found = 0;"
+                            "pc.onicecandidate = e => { if (e.candidate) ++found; else document.title ="
+                            " found ? 'found candidates' : 'no candidates'; }; pc.createDataChannel('d');"
+                            "pc.createOffer().then(o => pc.setLocalDescription(o));"
+                            "} catch (e) { document.title = 'no WebRTC: ' + e; }";
+    QTest::newRow("WebRTC through STUN") << QByteArray(
+        "<script>" + QByteArray(peer).replace("SERVER", "{urls: 'stun:127.0.0.1:@UDP@'}") + "</script>")
+                                         << u"title:"_s << title << u"found"_s;
+    QTest::newRow("WebRTC through TURN over TCP") << QByteArray(
+        "<script>"
+        + QByteArray(peer).replace("SERVER",
+                                   "{urls: 'turn:127.0.0.1:@TCP@?transport=tcp', username: 'u', credential: 'c'}")
+        + "</script>") << u"title:"_s << title << u"found"_s;
+}
+
+void tst_WebBrowser::pagesKeepWithinTheirFolder()
+{
+    QFETCH(QByteArray, html);
+    QFETCH(QString, until);
+    QFETCH(QString, read);
+    QFETCH(QString, forbidden);
+
+    writePage(u"hostile.html"_s, "<title>hostile</title><body>" + html);
+    QVERIFY(loadAndWait(u"hostile.html"_s));
+    if (until.startsWith(u"title:")) {
+        QVERIFY2(runUntil([&] { return arrivals() > 0 || evaluate(u"document.title"_s) != u"hostile"; }, 10000),
+                 "the page did not say its try was over");
+    } else {
+        QVERIFY2(runUntil(
+                     [&] {
+                         return std::any_of(refusals.cbegin(), refusals.cend(),
+                                            [&](const QString &line) { return line.contains(until); });
+                     },
+                     10000),
+                 qPrintable(refusals.join(u'\n')));
+    }
+    // A connection or datagram the engine sent before the page could tell is on loopback by now: a
+    // round trip there takes well under a millisecond, and the engine's own hand-over a few more.
+    runFor(200);
+    QCOMPARE(arrivals(), 0);
+    // The view stays on its page, showing it.
+    QCOMPARE(view()->url(), QUrl::fromLocalFile(path(u"hostile.html"_s)));
+    const QString seen = evaluate(read);
+    QVERIFY2(forbidden.isEmpty() || !seen.contains(forbidden), qPrintable(seen));
+}
+
+void tst_WebBrowser::ownStylesFramesAndLinksStillWork()
+{
+    // A page's own style sheet and image, a neighbour page in a frame, a link to a neighbour page.
+    QVERIFY(loadAndWait(u"styled.html"_s));
+    QVERIFY(
+        runUntil([&] { return evaluate(u"getComputedStyle(document.body).backgroundColor"_s) == u"rgb(1, 2, 3)"; }));
+    QVERIFY(runUntil([&] { return evaluate(u"String(document.getElementById('dot').naturalWidth)"_s) == u"4"; }));
+    expectTitleAfterLoading(u"frames-neighbour.html"_s, u"saw framed"_s);
+    QVERIFY(loadAndWait(u"link.html"_s));
+    clickPage();
+    QVERIFY(waitForTitle(u"plain"_s));
+    QCOMPARE(view()->url(), QUrl::fromLocalFile(path(u"plain.html"_s)));
+    QCOMPARE(refusals, QStringList());
+}
+
+void tst_WebBrowser::pageProcessIsSandboxed()
+{
+    // As users run it: the page's process in namespaces of its own and under a system-call filter.
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        QFAIL("the web engine's sandbox is off for this test");
+    QVERIFY(loadAndWait(u"plain.html"_s));
+    const qint64 renderer = view()->page()->renderProcessPid();
+    QVERIFY(renderer > 0);
+    QFile status(u"/proc/%1/status"_s.arg(renderer));
+    QVERIFY(status.open(QIODevice::ReadOnly));
+    QVERIFY2(status.readAll().contains("Seccomp:\t2"), "the page's process has no system-call filter");
+    for (const QString &space : {u"user"_s, u"pid"_s, u"net"_s}) {
+        const QString own = QFile::symLinkTarget(u"/proc/self/ns/"_s + space);
+        const QString its = QFile::symLinkTarget(u"/proc/%1/ns/%2"_s.arg(renderer).arg(space));
+        QVERIFY2(!its.isEmpty() && its != own, qPrintable(space + u": "_s + its));
+    }
+}
+
+void tst_WebBrowser::pagesThatCannotBeShown_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("process dies at every load") << u"runaway.html"_s << u"进程一再意外终止"_s;
+    QTest::newRow("script never yields") << u"hang.html"_s << u"没有响应"_s;
+}
+
+void tst_WebBrowser::pagesThatCannotBeShown()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, shown);
+    QVERIFY(loadAndWait(u"plain.html"_s));
+    const qint64 first = view()->page()->renderProcessPid();
+
+    // The page area says what happened, in place of the page; no box, no window. Meanwhile no page
+    // process grows past the scripts' ceiling.
+    QElapsedTimer clock;
+    clock.start();
+    m_browser->Navigate(path(page));
+    double largest = 0;
+    const bool told = runUntil(
+        [&] {
+            largest = std::max(largest, privateMegabytes(view()->page()->renderProcessPid()));
+            return notice().contains(shown);
+        },
+        30000);
+    QVERIFY2(told, qPrintable(notice()));
+    qInfo("the notice showed after %lld ms; the largest page process held %.0f MB",
+          static_cast<long long>(clock.elapsed()), largest);
+    QVERIFY2(largest < 1024, qPrintable(QString::number(largest)));
+    QCOMPARE(visibleTopLevels(), 1);
+    // The page's process is gone, and with it its core and memory.
+    QVERIFY(runUntil([&] { return !processRuns(first); }));
+    // And it stays given up: no fresh view loads it again.
+    const QStringList before = recoveryLines;
+    runFor(3000);
+    QCOMPARE(recoveryLines, before);
+
+    // The next page shows as ever.
+    QVERIFY(loadAndWait(u"plain.html"_s));
+    QVERIFY(waitForTitle(u"plain"_s));
+    QVERIFY(notice().isEmpty());
+}
+
 void tst_WebBrowser::killedRenderProcessIsRecovered()
 {
     QVERIFY(loadAndWait(u"plain.html"_s));
@@ -475,7 +830,7 @@ void tst_WebBrowser::pagesLeftBehindAreCollected()
     QVERIFY(waitForTitle(u"made"_s));
     QVERIFY2(scriptMegabytes() > 40, qPrintable(QString::number(scriptMegabytes())));
     QVERIFY(loadAndWait(u"plain.html"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(scriptMegabytes() < 10, 2500);
+    QVERIFY(runUntil([&] { return scriptMegabytes() < 10; }, 2500));
 }
 
 void tst_WebBrowser::heldKeyPagesDoNotPileUp()
@@ -487,14 +842,14 @@ void tst_WebBrowser::heldKeyPagesDoNotPileUp()
     for (int i = 0; i < 40; ++i)
         m_browser->Navigate(path(i % 2 ? u"plain.html"_s : u"other.html"_s));
     QVERIFY(loadAndWait(u"plain.html"_s));
-    QTest::qWait(1000);
+    runFor(1000);
     const double settled = privateMegabytes(renderer);
     for (int i = 0; i < 400; ++i) {
         m_browser->Navigate(path(i % 2 ? u"plain.html"_s : u"other.html"_s));
-        QTest::qWait(25);
+        runFor(25);
     }
     QVERIFY(loadAndWait(u"plain.html"_s));
-    QTest::qWait(1000);
+    runFor(1000);
     QCOMPARE(view()->page()->renderProcessPid(), renderer);
     const double held = privateMegabytes(renderer);
     QVERIFY2(held < settled + 20, qPrintable(u"%1 MB after 400 pages, %2 MB before"_s.arg(held).arg(settled)));

@@ -23,6 +23,9 @@ QString ExeDir(const QString &exePath, PathStyle style = NativePathStyle);
 // The file name of page N: medic_wine<N>.html.
 QString pageFileName(int pageNumber);
 
+// The folder of the pages: <dir>/txt, with exactly one separator after dir.
+QString RecipePageFolder(const QString &dir, PathStyle style = NativePathStyle);
+
 // <dir>/txt/medic_wine<N>.html with exactly one separator after dir.
 QString RecipePagePath(const QString &dir, int pageNumber, PathStyle style = NativePathStyle);
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QColor;
+class QString;
 class QUrl;
 class QWidget;
 
@@ -35,11 +36,13 @@ class PageViewFactory
 public:
     virtual ~PageViewFactory() = default;
 
-    // Until its first page the view shows `background` alone.
-    virtual PageView *createPageView(QWidget *parent, const QColor &background, PageViewEvents events) = 0;
+    // Until its first page the view shows `background` alone. Its pages may reach the files of
+    // `pageFolder` and of the folders below it, and nothing else.
+    virtual PageView *createPageView(QWidget *parent, const QColor &background, const QString &pageFolder,
+                                     PageViewEvents events) = 0;
 };
 
 } // namespace viewer
 
-#define QUELVARO_PAGE_VIEW_FACTORY_IID "example.talvenor.Quelvaro.PageViewFactory/1"
+#define QUELVARO_PAGE_VIEW_FACTORY_IID "example.talvenor.Quelvaro.PageViewFactory/2"
 Q_DECLARE_INTERFACE(viewer::PageViewFactory, QUELVARO_PAGE_VIEW_FACTORY_IID)

@@ -31,6 +31,11 @@ public:
     void setSilent(bool silent);
     bool Silent() const { return m_silent; }
 
+    // The folder of the pages: they may reach its files and those of the folders below it, and
+    // nothing else. Set before the engine starts; until then, no file at all.
+    void setPageFolder(const QString &folder) { m_pageFolder = folder; }
+    QString pageFolder() const { return m_pageFolder; }
+
     // Hands the view the file address of `path` and returns at once; the view loads it afterwards.
     // Loads nothing when the web engine cannot start (see engineFailed).
     void Navigate(const QString &path);
@@ -55,6 +60,7 @@ protected:
 private:
     PageView *m_view = nullptr;
     QUrl m_url;
+    QString m_pageFolder;
     bool m_silent = false;
     bool m_startScheduled = false;
     bool m_engineFailed = false;

@@ -16,7 +16,7 @@ test: setup-test configure
 # `make test` again, on a fresh clone of this commit in a clean Debian 13 root (needs root; the base
 # root and apt's downloads are kept under ~/.cache/quelvaro/debian13).
 test-debian13:
-	scripts/debian13.sh make test
+	scripts/debian-root.sh debian13 make test
 
 # Prints the program's speed and memory against the toolkit's floor (several minutes; not part of test).
 bench: setup-test configure

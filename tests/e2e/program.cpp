@@ -22,6 +22,30 @@ QString programPath()
     return QString::fromUtf8(QUELVARO_PROGRAM);
 }
 
+QList<qint64> pageProcesses(const Program &program)
+{
+    const auto children = [](qint64 parent) {
+        QList<qint64> found;
+        for (const QString &child :
+             ask(u"pgrep"_s, {u"-P"_s, QString::number(parent)}).value_or(QString()).split(u'\n', Qt::SkipEmptyParts))
+            found.append(child.toLongLong());
+        return found;
+    };
+    QList<qint64> pages;
+    // Below the zygotes, the program's own children.
+    QList<qint64> below;
+    for (const qint64 zygote : children(program.pid()))
+        below += children(zygote);
+    while (!below.isEmpty()) {
+        const qint64 process = below.takeFirst();
+        const QList<qint64> next = children(process);
+        if (next.isEmpty())
+            pages.append(process);
+        below += next;
+    }
+    return pages;
+}
+
 int visibleWindows(const Program &program)
 {
     return int(ask(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,

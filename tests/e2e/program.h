@@ -50,6 +50,11 @@ private:
 
 QString programPath();
 
+// The processes of the program's pages: forked by the web engine's zygote, a child of the program's,
+// and starting none of their own. (Forked, they keep the zygote's command line, so their place in the
+// tree is what tells them; with the sandbox, a zygote of the sandbox's own stands between.)
+QList<qint64> pageProcesses(const Program &program);
+
 // The visible top-level windows of a program: its main window, and any menu, hint or box it shows.
 int visibleWindows(const Program &program);
 

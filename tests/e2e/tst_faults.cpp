@@ -88,6 +88,11 @@ void tst_Faults::goesOnPastPage5(ProgramCopy &copy, std::chrono::milliseconds se
     QTest::qWait(int(settle.count()));
     QVERIFY(!program.waitForExit(0ms).has_value());
     QCOMPARE(visibleWindows(program), 1);
+    // Whatever page 5 shows, or the view says in its place, page 4 soon no longer shows under its title.
+    QCOMPARE(shownPage(0, 3s), 0);
+    const char *row = QTest::currentDataTag();
+    keepScreenshot(screenshot().copy(frameGeometry(m_main.window)),
+                   u"page-5-"_s + QString::fromLatin1(row ? row : QTest::currentTestFunction()));
 
     QElapsedTimer clock;
     clock.start();
@@ -173,16 +178,10 @@ void tst_Faults::killedRenderProcessIsRecovered()
         return;
     QVERIFY(click(m_main.titles.child(6)));
     QCOMPARE(shownPage(7), 7);
-    // The page's own process: forked by the web engine's zygote, a child of the program's. (Forked, it
-    // keeps the zygote's command line, so its place in the tree is what tells it.)
-    QStringList renderers;
-    for (const QString &zygote : ask(u"pgrep"_s, {u"-P"_s, QString::number(program.pid())})
-                                     .value_or(QString())
-                                     .split(u'\n', Qt::SkipEmptyParts))
-        renderers += ask(u"pgrep"_s, {u"-P"_s, zygote}).value_or(QString()).split(u'\n', Qt::SkipEmptyParts);
+    const QList<qint64> renderers = pageProcesses(program);
     QVERIFY(!renderers.isEmpty());
-    for (const QString &renderer : std::as_const(renderers))
-        ::kill(pid_t(renderer.toLongLong()), SIGKILL);
+    for (const qint64 renderer : renderers)
+        ::kill(pid_t(renderer), SIGKILL);
     // The view comes back to the page it was showing.
     QTest::qWait(500);
     QCOMPARE(shownPage(7), 7);

@@ -30,6 +30,7 @@ private slots:
     void latinLetterChangesNothing();
     void builtPageNextToItsTitle();
     void startsShowsAndEndsQuietly();
+    void pageProcessIsSandboxed();
 
 private:
     // Which colour page the view shows, waiting for it to become `expected`; 0 when none.
@@ -149,6 +150,26 @@ void tst_Viewer::startsShowsAndEndsQuietly()
     key(u"alt+F4"_s);
     QCOMPARE(m_program->waitForExit().value_or(-1), 0);
     QVERIFY2(m_program->notices().isEmpty(), qPrintable(m_program->notices().join(u'\n')));
+}
+
+void tst_Viewer::pageProcessIsSandboxed()
+{
+    // Seen from outside while a page shows: the page's process has namespaces of its own and a system-
+    // call filter, as it has for the program's users.
+    QVERIFY(click(m_main.titles.child(2)));
+    QCOMPARE(shownPage(3), 3);
+    const QList<qint64> pages = pageProcesses(*m_program);
+    QVERIFY(!pages.isEmpty());
+    for (const qint64 page : pages) {
+        QFile status(u"/proc/%1/status"_s.arg(page));
+        QVERIFY(status.open(QIODevice::ReadOnly));
+        QVERIFY2(status.readAll().contains("Seccomp:\t2"), "a page's process has no system-call filter");
+        for (const QString &space : {u"user"_s, u"pid"_s, u"net"_s}) {
+            const QString program = QFile::symLinkTarget(u"/proc/%1/ns/%2"_s.arg(m_program->pid()).arg(space));
+            const QString its = QFile::symLinkTarget(u"/proc/%1/ns/%2"_s.arg(page).arg(space));
+            QVERIFY2(!its.isEmpty() && its != program, qPrintable(space + u": "_s + its));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Viewer)

@@ -647,6 +647,9 @@ void tst_WebBrowser::pagesKeepWithinTheirFolder_data()
                               << u"secret.html"_s << pageText << secret;
     QTest::newRow("location.replace") << QByteArray("<script>location.replace('escape.html');</script>")
                                       << u"escape.html"_s << pageText << secret;
+    QTest::newRow("history") << QByteArray("<script>try { history.pushState(null, '', '@OUTSIDE@/secret.html');"
+                                           "location.reload(); } catch (e) { document.title = String(e); }</script>")
+                             << u"title:"_s << title << secret;
 
     // To the network, here a listener on loopback.
     QTest::newRow("navigation") << QByteArray("<script>location.href = 'http://127.0.0.1:@TCP@/away';</script>")
@@ -706,7 +709,7 @@ void tst_WebBrowser::pagesKeepWithinTheirFolder()
     QFETCH(QString, read);
     QFETCH(QString, forbidden);
 
-    writePage(u"hostile.html"_s, "<title>hostile</title><body>" + html);
+    writePage(u"hostile.html"_s, "<title>hostile</title><body data-page=hostile>" + html);
     QVERIFY(loadAndWait(u"hostile.html"_s));
     if (until.startsWith(u"title:")) {
         QVERIFY2(runUntil([&] { return arrivals() > 0 || evaluate(u"document.title"_s) != u"hostile"; }, 10000),
@@ -724,8 +727,8 @@ void tst_WebBrowser::pagesKeepWithinTheirFolder()
     // round trip there takes well under a millisecond, and the engine's own hand-over a few more.
     runFor(200);
     QCOMPARE(arrivals(), 0);
-    // The view stays on its page, showing it.
-    QCOMPARE(view()->url(), QUrl::fromLocalFile(path(u"hostile.html"_s)));
+    // The view stays on its page, showing it (whatever address the page has given itself).
+    QCOMPARE(evaluate(u"document.body.dataset.page"_s), u"hostile"_s);
     const QString seen = evaluate(read);
     QVERIFY2(forbidden.isEmpty() || !seen.contains(forbidden), qPrintable(seen));
 }

@@ -38,6 +38,12 @@ void PageRecovery::navigationStarted(RecipePage *page, const QUrl &asked, Asker 
     m_state = State::AwaitingAnswer;
     m_leftBehind = page->url();
     m_leftBehindProcess = page->renderProcessPid();
+    // A fresh view has no page to leave behind, and no process to ask yet: a question now would have
+    // the engine start one for the empty page alone. The page asked for is asked once it shows.
+    if (m_leftBehind.isEmpty() || m_leftBehindProcess <= 0) {
+        m_deadline.stop();
+        return;
+    }
     probe(Probed::LeftBehind);
 }
 

@@ -769,17 +769,22 @@ void tst_WebBrowser::pageProcessIsSandboxed()
 void tst_WebBrowser::pagesThatCannotBeShown_data()
 {
     QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("first");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("process dies at every load") << u"runaway.html"_s << u"进程一再意外终止"_s;
-    QTest::newRow("script never yields") << u"hang.html"_s << u"没有响应"_s;
+    QTest::newRow("process dies at every load") << u"runaway.html"_s << false << u"进程一再意外终止"_s;
+    QTest::newRow("script never yields") << u"hang.html"_s << false << u"没有响应"_s;
+    QTest::newRow("first page never yields") << u"hang.html"_s << true << u"没有响应"_s;
 }
 
 void tst_WebBrowser::pagesThatCannotBeShown()
 {
     QFETCH(QString, page);
+    QFETCH(bool, first);
     QFETCH(QString, shown);
-    QVERIFY(loadAndWait(u"plain.html"_s));
-    const qint64 first = view()->page()->renderProcessPid();
+    if (!first)
+        QVERIFY(loadAndWait(u"plain.html"_s));
+    else
+        QVERIFY(runUntil([&] { return m_browser->hasEngine(); }));
 
     // The page area says what happened, in place of the page; no box, no window. Meanwhile no page
     // process grows past the scripts' ceiling.
@@ -787,9 +792,13 @@ void tst_WebBrowser::pagesThatCannotBeShown()
     clock.start();
     m_browser->Navigate(path(page));
     double largest = 0;
+    qint64 lastProcess = 0;
     const bool told = runUntil(
         [&] {
-            largest = std::max(largest, privateMegabytes(view()->page()->renderProcessPid()));
+            if (const qint64 process = view()->page()->renderProcessPid(); process > 0) {
+                lastProcess = process;
+                largest = std::max(largest, privateMegabytes(process));
+            }
             return notice().contains(shown);
         },
         30000);
@@ -799,7 +808,7 @@ void tst_WebBrowser::pagesThatCannotBeShown()
     QVERIFY2(largest < 1024, qPrintable(QString::number(largest)));
     QCOMPARE(visibleTopLevels(), 1);
     // The page's process is gone, and with it its core and memory.
-    QVERIFY(runUntil([&] { return !processRuns(first); }));
+    QVERIFY(runUntil([&] { return !processRuns(lastProcess); }));
     // And it stays given up: no fresh view loads it again.
     const QStringList before = recoveryLines;
     runFor(3000);

@@ -38,19 +38,24 @@ void PageRecovery::navigationStarted(RecipePage *page, const QUrl &asked, Asker 
     m_state = State::AwaitingAnswer;
     m_leftBehind = page->url();
     m_leftBehindProcess = page->renderProcessPid();
-    // A fresh view has no page to leave behind, and no process to ask yet: a question now would have
-    // the engine start one for the empty page alone. The page asked for is asked once it shows.
-    if (m_leftBehind.isEmpty() || m_leftBehindProcess <= 0) {
-        m_deadline.stop();
-        return;
-    }
-    probe(Probed::LeftBehind);
+    m_askedShows = false;
+    m_asking = false;
+    // Most pages have loaded well before anything is asked of them.
+    m_deadline.start(AskAgainMs);
 }
 
-void PageRecovery::probe(Probed probed)
+void PageRecovery::ask()
 {
+    // A question to no process at all (a fresh view's, before its page) would have the engine start
+    // one for the empty page alone.
+    if (m_page->renderProcessPid() <= 0) {
+        m_asking = false;
+        m_deadline.start(AskAgainMs);
+        return;
+    }
+    m_asking = true;
     m_answered = false;
-    m_probed = probed;
+    m_probed = m_askedShows ? Probed::Asked : Probed::LeftBehind;
     const int probe = ++m_probe;
     m_page->runJavaScript(u"0"_s, [self = QPointer(this), probe](const QVariant &) {
         if (!self || probe != self->m_probe)
@@ -58,7 +63,7 @@ void PageRecovery::probe(Probed probed)
         self->m_answered = true;
         // Until the page asked for has loaded it must go on answering: a script of its own further down
         // can still hold it up.
-        if (self->m_state == State::AwaitingAnswer && self->m_probed == Probed::Asked)
+        if (self->m_state == State::AwaitingAnswer)
             self->m_deadline.start(AskAgainMs);
     });
     m_deadline.start(AnswerTimeoutMs);
@@ -68,7 +73,7 @@ void PageRecovery::pageShown(const QUrl &url)
 {
     // From now on the page asked for is the one that must answer.
     if (m_state == State::AwaitingAnswer && url == m_asked)
-        probe(Probed::Asked);
+        m_askedShows = true;
 }
 
 void PageRecovery::checkAnswer()
@@ -76,23 +81,16 @@ void PageRecovery::checkAnswer()
     if (m_state != State::AwaitingAnswer || !m_page)
         return;
     const qint64 process = m_page->renderProcessPid();
-    // The page left behind answered, but the one asked for does not show yet: ask again, whichever
-    // page shows now. A question to no process at all has no answer to wait for.
-    if (m_answered || process <= 0) {
-        probe(m_probed);
+    // No question out yet, or the last one answered: ask the page showing now.
+    if (!m_asking || m_answered || process <= 0) {
+        ask();
         return;
     }
-    if (m_probed == Probed::LeftBehind) {
-        // The question went to the page left behind as the page asked for took its place; or there was
-        // no page left behind, only a fresh view, whose process came after the question.
-        if (m_page->url() == m_asked && m_leftBehind != m_asked) {
-            probe(Probed::Asked);
-            return;
-        }
-        if (m_leftBehind.isEmpty() || m_leftBehindProcess != process) {
-            probe(Probed::LeftBehind);
-            return;
-        }
+    // The question went to the page left behind, which the page asked for has replaced since, or to
+    // a process that has been replaced since: it had no one left to answer it.
+    if (m_probed == Probed::LeftBehind && (m_askedShows || process != m_leftBehindProcess)) {
+        ask();
+        return;
     }
     if (m_probed == Probed::Asked) {
         qCWarning(lcRecovery, "The page %s does not answer; its process is ended",

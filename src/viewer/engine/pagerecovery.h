@@ -22,9 +22,9 @@ public:
     enum class State {
         // The page showing answers, as far as anyone knows.
         Answering,
-        // A navigation has been asked for: the page showing must answer a trivial script within
-        // AnswerTimeoutMs, and so must the page asked for once it shows, asked again every AskAgainMs
-        // until it has loaded.
+        // A navigation has been asked for and the page has not loaded yet: from AskAgainMs on, the page
+        // showing (the one left behind, then the one asked for) is asked a trivial script every
+        // AskAgainMs, and must answer each within AnswerTimeoutMs.
         AwaitingAnswer,
         // The page left behind did not answer: its process is being ended, and the page asked for
         // follows in a fresh view.
@@ -65,7 +65,7 @@ private:
     // Which page a trivial script was sent to.
     enum class Probed { LeftBehind, Asked };
 
-    void probe(Probed probed);
+    void ask();
     void pageShown(const QUrl &url);
     void checkAnswer();
 
@@ -75,7 +75,9 @@ private:
     QUrl m_asked;
     QUrl m_leftBehind;
     qint64 m_leftBehindProcess = 0;
+    bool m_askedShows = false;
     // The trivial script last sent, to which page, and whether it has answered.
+    bool m_asking = false;
     int m_probe = 0;
     Probed m_probed = Probed::LeftBehind;
     bool m_answered = false;

@@ -41,7 +41,8 @@ private slots:
     void badPages_data();
     void badPages();
     void missingPageFolder();
-    void killedRenderProcessIsRecovered();
+    void pageProcessEndedOrStopped_data();
+    void pageProcessEndedOrStopped();
     void missingWebEngine_data();
     void missingWebEngine();
     void noCjkFont();
@@ -168,8 +169,18 @@ void tst_Faults::missingPageFolder()
     QCOMPARE(program.waitForExit().value_or(-1), 0);
 }
 
-void tst_Faults::killedRenderProcessIsRecovered()
+void tst_Faults::pageProcessEndedOrStopped_data()
 {
+    QTest::addColumn<int>("signal");
+    // Killed, the page's process takes its page with it: a fresh view shows it again.
+    QTest::newRow("killed") << int(SIGKILL);
+    // Stopped, it leaves its page's picture, and would hold up the next page until it is ended.
+    QTest::newRow("stopped") << int(SIGSTOP);
+}
+
+void tst_Faults::pageProcessEndedOrStopped()
+{
+    QFETCH(int, signal);
     ProgramCopy copy;
     copy.writeColourPages();
     Program program(withAccessibility());
@@ -181,13 +192,15 @@ void tst_Faults::killedRenderProcessIsRecovered()
     const QList<qint64> renderers = pageProcesses(program);
     QVERIFY(!renderers.isEmpty());
     for (const qint64 renderer : renderers)
-        ::kill(pid_t(renderer), SIGKILL);
-    // The view comes back to the page it was showing.
+        ::kill(pid_t(renderer), signal);
+    // The process's end reaches the program within milliseconds; by half a second the view has gone
+    // and come back.
     QTest::qWait(500);
     QCOMPARE(shownPage(7), 7);
     QVERIFY(!program.waitForExit(0ms).has_value());
     key(u"Down"_s);
     QCOMPARE(shownPage(8), 8);
+    QCOMPARE(visibleWindows(program), 1);
 }
 
 void tst_Faults::missingWebEngine_data()

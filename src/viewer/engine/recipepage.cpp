@@ -126,7 +126,6 @@ QWebEngineProfile *RecipePage::createProfile(const PageFolder &folder, QObject *
     profile->setPersistentPermissionsPolicy(QWebEngineProfile::PersistentPermissionsPolicy::AskEveryTime);
 #endif
     profile->setUrlRequestInterceptor(new PageFolderGuard(folder, profile));
-    profile->setUrlRequestInterceptor(new PageFolderGuard(folder, profile));
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest *download) {
         qCInfo(lcPage, "Refused a download of %s", qPrintable(download->url().toDisplayString()));
         download->cancel();

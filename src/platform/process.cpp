@@ -1,9 +1,14 @@
 #include "platform/process.h"
 
+#include <QFile>
+
+#include <limits>
+
 #ifdef Q_OS_WIN
 #include "windowsapi.h"
 #else
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
 #endif
@@ -30,6 +35,54 @@ bool runsAsSuperuser()
     return false;
 #else
     return ::geteuid() == 0;
+#endif
+}
+
+namespace {
+
+#ifndef Q_OS_WIN
+// The data the program holds now, as the limit counts it.
+qint64 heldData()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmData:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+#endif
+
+} // namespace
+
+ChildMemoryLimit::ChildMemoryLimit([[maybe_unused]] qint64 bytes)
+{
+#ifndef Q_OS_WIN
+    rlimit limit{};
+    // A program that holds that much already (a sanitizer's shadow memory is data too) would fail its
+    // next allocation: then no limit is set.
+    if (::getrlimit(RLIMIT_DATA, &limit) != 0 || heldData() >= bytes)
+        return;
+    const auto wanted = rlim_t(bytes);
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= wanted)
+        return;
+    const rlim_t previous = limit.rlim_cur;
+    limit.rlim_cur = wanted;
+    if (::setrlimit(RLIMIT_DATA, &limit) == 0)
+        m_previous = previous == RLIM_INFINITY ? std::numeric_limits<qint64>::max() : qint64(previous);
+#endif
+}
+
+ChildMemoryLimit::~ChildMemoryLimit()
+{
+#ifndef Q_OS_WIN
+    rlimit limit{};
+    if (m_previous < 0 || ::getrlimit(RLIMIT_DATA, &limit) != 0)
+        return;
+    limit.rlim_cur = m_previous == std::numeric_limits<qint64>::max() ? RLIM_INFINITY : rlim_t(m_previous);
+    ::setrlimit(RLIMIT_DATA, &limit);
 #endif
 }
 

@@ -1,5 +1,6 @@
 // The web engine's side of the page view, built as a module the program loads once its window is up.
 #include "engineview.h"
+#include "platform/process.h"
 #include "recipepage.h"
 #include "viewer/pageview.h"
 
@@ -67,6 +68,8 @@ public:
             QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
             previousFilter = QLoggingCategory::installFilter(keepGraphicsReportOff);
         }
+        // The engine's first view starts its processes, and they start the pages' processes.
+        const platform::ChildMemoryLimit pageMemory(RecipePage::ProcessMemoryCeiling);
         return new EngineView(parent, background, pageFolder, std::move(events));
     }
 

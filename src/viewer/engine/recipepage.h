@@ -27,6 +27,11 @@ public:
     // way out to any network, whatever reaches the engine's network side without a request of its own.
     static QList<QByteArray> engineSwitches();
 
+    // The most memory of its own a page's process may hold, whatever its scripts make (its scripts'
+    // objects alone stop far below, at the script engine's own ceiling). Set for the web engine's
+    // processes as they start, which start pages' processes with it.
+    static constexpr qint64 ProcessMemoryCeiling = qint64(1) << 30;
+
     RecipePage(QWebEngineProfile *profile, const PageFolder &folder, QObject *parent = nullptr);
 
     // When silent, nothing a page does shows a dialog of the view's own.

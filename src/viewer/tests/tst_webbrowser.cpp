@@ -90,6 +90,10 @@ const Fixture Pages[] = {
     {"shared-socket-worker.js", "const s = new WebSocket(self.name); onconnect = e => { const port = e.ports[0];"
                                 "s.onclose = () => port.postMessage('closed');"
                                 "if (s.readyState === WebSocket.CLOSED) port.postMessage('closed'); };"},
+    // Grows by memory its script engine does not count as its own.
+    {"buffers.html", "<title>buffers</title><script>const kept = []; (function grow() {"
+                     "try { kept.push(new Uint8Array(64 << 20).fill(1)); setTimeout(grow, 0); }"
+                     "catch (e) { document.title = 'stopped at ' + kept.length * 64; } })();</script>"},
     {"hang.html", "<title>hang</title><script>for (;;) {}</script>"},
     // Grows without end, yielding as it goes: it answers, loads, and runs out of memory after.
     {"runaway.html", "<title>runaway</title><script>const kept = []; (function grow() {"
@@ -167,6 +171,19 @@ double privateMegabytes(qint64 pid)
     return kilobytes / 1024;
 }
 
+// The data this process holds, as a limit on it counts it, in megabytes.
+double ownDataMegabytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmData:"))
+            return line.mid(7).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
 // Whether a process runs (or could run again): it exists and has not ended.
 bool processRuns(qint64 pid)
 {
@@ -221,6 +238,7 @@ private slots:
     void pageProcessIsSandboxed();
     void pagesThatCannotBeShown_data();
     void pagesThatCannotBeShown();
+    void pageProcessMemoryHasACeiling();
     void killedRenderProcessIsRecovered();
     void pagesLeftBehindAreCollected();
     void heldKeyPagesDoNotPileUp();
@@ -818,6 +836,23 @@ void tst_WebBrowser::pagesThatCannotBeShown()
     QVERIFY(loadAndWait(u"plain.html"_s));
     QVERIFY(waitForTitle(u"plain"_s));
     QVERIFY(notice().isEmpty());
+}
+
+void tst_WebBrowser::pageProcessMemoryHasACeiling()
+{
+    // Buffers, which the script engine does not count as its scripts' objects: the page is refused more
+    // long before it takes the machine's memory, and its process goes on.
+    if (ownDataMegabytes() > 1024)
+        QSKIP("this build's sanitizers hold more memory than the pages' processes may, so they get no limit");
+    QVERIFY(loadAndWait(u"buffers.html"_s));
+    QVERIFY2(runUntil([&] { return evaluate(u"document.title"_s).startsWith(u"stopped at"); }, 20000),
+             qPrintable(evaluate(u"document.title"_s)));
+    const int megabytes = evaluate(u"document.title"_s).mid(11).toInt();
+    const double held = privateMegabytes(view()->page()->renderProcessPid());
+    qInfo("the page was refused more at %d MB of buffers; its process held %.0f MB", megabytes, held);
+    QVERIFY2(held < 1200, qPrintable(QString::number(held)));
+    QVERIFY(loadAndWait(u"plain.html"_s));
+    QVERIFY(waitForTitle(u"plain"_s));
 }
 
 void tst_WebBrowser::killedRenderProcessIsRecovered()

@@ -12,4 +12,19 @@ void killProcess(qint64 pid);
 // the web engine.
 bool runsAsSuperuser();
 
+// While it lives, the program may hold at most `bytes` of data of its own, and so may every process it
+// starts meanwhile, which keeps the limit after it is gone. Nothing when the program holds that much
+// already, nor on Windows, whose processes inherit no such limit.
+class ChildMemoryLimit
+{
+public:
+    explicit ChildMemoryLimit(qint64 bytes);
+    ~ChildMemoryLimit();
+    Q_DISABLE_COPY_MOVE(ChildMemoryLimit)
+
+private:
+    // The program's own soft limit before, or -1 when it was left as it was.
+    qint64 m_previous = -1;
+};
+
 } // namespace platform

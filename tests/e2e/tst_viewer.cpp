@@ -154,8 +154,8 @@ void tst_Viewer::startsShowsAndEndsQuietly()
 
 void tst_Viewer::pageProcessIsSandboxed()
 {
-    // Seen from outside while a page shows: the page's process has namespaces of its own and a system-
-    // call filter, as it has for the program's users.
+    // Seen from outside while a page shows: the page's process has namespaces of its own, a system-call
+    // filter and a ceiling on its memory, as it has for the program's users.
     QVERIFY(click(m_main.titles.child(2)));
     QCOMPARE(shownPage(3), 3);
     const QList<qint64> pages = pageProcesses(*m_program);
@@ -164,6 +164,10 @@ void tst_Viewer::pageProcessIsSandboxed()
         QFile status(u"/proc/%1/status"_s.arg(page));
         QVERIFY(status.open(QIODevice::ReadOnly));
         QVERIFY2(status.readAll().contains("Seccomp:\t2"), "a page's process has no system-call filter");
+        QFile limits(u"/proc/%1/limits"_s.arg(page));
+        QVERIFY(limits.open(QIODevice::ReadOnly));
+        const QString data = QString::fromLatin1(limits.readAll()).split(u'\n').filter(u"Max data size"_s).value(0);
+        QVERIFY2(data.split(u' ', Qt::SkipEmptyParts).contains(u"1073741824"_s), qPrintable(data));
         for (const QString &space : {u"user"_s, u"pid"_s, u"net"_s}) {
             const QString program = QFile::symLinkTarget(u"/proc/%1/ns/%2"_s.arg(m_program->pid()).arg(space));
             const QString its = QFile::symLinkTarget(u"/proc/%1/ns/%2"_s.arg(page).arg(space));

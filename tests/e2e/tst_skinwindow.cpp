@@ -8,7 +8,6 @@
 #include "tools.h"
 #include "window.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QUrl>
 
@@ -311,12 +310,11 @@ void tst_SkinWindow::leavingCaptionButtonIntoAControl()
     // The button's face, beside its symbol.
     const QPoint face = close + QPoint(-7, -6);
     const QColor normal = screenshot().pixelColor(face);
-    QElapsedTimer rested;
+    // The rest is timed from the move, not from a picture: a screenshot can take longer than the hint.
     movePointer(close);
-    rested.start();
-    QTRY_VERIFY(screenshot().pixelColor(face) != normal);
-    QTest::qWait(int(std::max<qint64>(0, restMs - rested.elapsed())));
+    QTest::qWait(restMs);
     QCOMPARE(visibleWindows(*m_program), windowsWhileResting);
+    QTRY_VERIFY(screenshot().pixelColor(face) != normal);
 
     // Into the tab row, onto a tab, which takes the pointer's movements for its own look: off the
     // button at once, the hint gone at the next step, and no hint afterwards.

@@ -30,8 +30,8 @@ ScreenReader::ScreenReader()
         return;
     }
 
-    // Orca writes its log in blocks and loses the last one when it ends: a copy of its launcher writes
-    // it line by line.
+    // Orca up to 48 writes its log in blocks and loses the last one when it ends: a copy of its launcher
+    // writes it line by line. Orca 51's own launcher does so.
     QFile launcher(u"/usr/bin/orca"_s);
     if (!launcher.open(QIODevice::ReadOnly)) {
         m_why = u"Orca is not installed (/usr/bin/orca)"_s;
@@ -39,14 +39,16 @@ ScreenReader::ScreenReader()
     }
     QByteArray script = launcher.readAll();
     const QByteArray opening = "open(args.debug_file, 'w')";
-    if (!script.contains(opening)) {
-        m_why = u"Orca's launcher no longer opens its log as this harness expects"_s;
-        return;
-    }
-    script.replace(opening, "open(args.debug_file, 'w', buffering=1)");
-    const QString copy = m_home.filePath(u"orca"_s);
-    if (!writeSettings(copy, script)) {
-        m_why = u"cannot copy Orca's launcher"_s;
+    QString copy = launcher.fileName();
+    if (script.contains(opening)) {
+        script.replace(opening, "open(args.debug_file, 'w', buffering=1)");
+        copy = m_home.filePath(u"orca"_s);
+        if (!writeSettings(copy, script)) {
+            m_why = u"cannot copy Orca's launcher"_s;
+            return;
+        }
+    } else if (!script.contains("buffering=1")) {
+        m_why = u"Orca's launcher opens its log neither as Orca 48 did nor line by line"_s;
         return;
     }
 
@@ -54,6 +56,8 @@ ScreenReader::ScreenReader()
     environment.insert(u"XDG_CONFIG_HOME"_s, config);
     environment.insert(u"XDG_DATA_HOME"_s, m_home.filePath(u"data"_s));
     environment.insert(u"XDG_CACHE_HOME"_s, m_home.filePath(u"cache"_s));
+    // Orca 51 keeps its settings in GSettings: a file of its own, not the user's.
+    environment.insert(u"GSETTINGS_BACKEND"_s, u"keyfile"_s);
     // speech-dispatcher's socket, in a runtime folder as private as a session's.
     const QString runtime = m_home.filePath(u"runtime"_s);
     QDir().mkpath(runtime);
@@ -62,11 +66,16 @@ ScreenReader::ScreenReader()
     m_orca.setProcessEnvironment(environment);
     m_orca.setStandardOutputFile(QProcess::nullDevice());
     m_orca.setStandardErrorFile(m_home.filePath(u"orca.err"_s));
-    // No braille display to look for; its own settings folder, nothing in the user's.
     // Its own interpreter, the one its launcher names: the system's, which has the bindings it needs.
     const QString interpreter = QString::fromUtf8(script.first(script.indexOf('\n'))).remove(u"#!"_s).trimmed();
-    m_orca.start(interpreter, {copy, u"--user-prefs="_s + m_home.filePath(u"prefs"_s), u"--disable=braille"_s,
-                               u"--disable=braille-monitor"_s, u"--debug-file="_s + m_log});
+    QStringList arguments = {copy, u"--debug-file="_s + m_log};
+    // Up to Orca 48: its own settings folder, nothing in the user's; no braille display to look for.
+    // (Orca 51 has neither switch: its settings are the keyfile's, and it looks for no display unasked.)
+    if (script.contains("--user-prefs"))
+        arguments << u"--user-prefs="_s + m_home.filePath(u"prefs"_s);
+    if (script.contains("--disable"))
+        arguments << u"--disable=braille"_s << u"--disable=braille-monitor"_s;
+    m_orca.start(interpreter, arguments);
     if (!m_orca.waitForStarted(10000)) {
         m_why = u"Orca cannot start: "_s + m_orca.errorString();
         return;

@@ -114,7 +114,7 @@ void tst_Wayland::initTestCase()
     // Made here, so that the first row is the first start on a new compositor.
     m_compositor = std::make_unique<WaylandCompositor>(*kind);
     if (m_compositor->drewNothing())
-        QSKIP(qPrintable(u"%1 came up but drew nothing into its output window; what it printed:\n%2"_s.arg(
+        QFAIL(qPrintable(u"%1 came up but drew nothing into its output window; what it printed:\n%2"_s.arg(
             WaylandCompositor::nameOf(*kind), m_compositor->log())));
     QVERIFY2(m_compositor->isValid(), qPrintable(m_compositor->log()));
     m_copy = std::make_unique<ProgramCopy>();
@@ -150,7 +150,9 @@ void tst_Wayland::session()
     const QRect window = waitForWindow(*m_compositor, desktop, &shot);
     if (window.isEmpty())
         QFAIL(qPrintable(noWindow(program, shot)));
-    QCOMPARE(platformPlugin(program.pid()), u"qwayland-generic"_s);
+    // (Qt's Wayland platform is qwayland-generic up to Qt 6.8, qwayland from 6.10.)
+    const QString plugin = platformPlugin(program.pid());
+    QVERIFY2(plugin == u"qwayland-generic" || plugin == u"qwayland", qPrintable(plugin));
 
     // The rounded-off corners show the desktop behind them: neither the skin's cut-out colour nor the
     // frame, within the compositor's rounding. Just below them the frame's edge stands.

@@ -111,8 +111,8 @@ QByteArray bitmapEntry(const QImage &source, int bits)
 QByteArray pngOf(const QImage &image)
 {
     QByteArray bytes;
+    // (The writer opens the buffer itself.)
     QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
 }

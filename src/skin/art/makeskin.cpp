@@ -22,8 +22,8 @@ namespace {
 QByteArray png(const QImage &image)
 {
     QByteArray bytes;
+    // (The writer opens the buffer itself.)
     QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
 }

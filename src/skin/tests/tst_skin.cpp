@@ -85,8 +85,8 @@ QByteArray skinWithCutOutAt(const QPoint &pixel)
             continue;
         QImage frame = QImage::fromData(entry.second, "PNG");
         frame.setPixelColor(pixel, QColor(255, 0, 255));
+        // (The writer opens the buffer itself, emptied.)
         QBuffer buffer(&entry.second);
-        buffer.open(QIODevice::WriteOnly);
         frame.save(&buffer, "PNG");
     }
     return skin::pack(entries);

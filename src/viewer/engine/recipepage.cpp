@@ -111,6 +111,9 @@ QList<QByteArray> RecipePage::engineSwitches()
         // WebRTC sends no UDP of its own (no STUN, no host candidates) and relays only through a proxy,
         // of which there is none.
         "--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
+        // No shared workers: what they load and fetch never reaches the profile's guard, so one could
+        // read any file. The pages have no use for them.
+        "--disable-blink-features=SharedWorker",
     };
 }
 

@@ -87,6 +87,9 @@ const Fixture Pages[] = {
     {"reading-worker.js", "fetch(self.name).then(r => r.text()).then(t => postMessage('read ' + t),"
                           "  () => postMessage('fetch blocked'));"},
     {"socket-worker.js", "const s = new WebSocket(self.name); s.onclose = () => postMessage('closed');"},
+    {"reading-shared-worker.js",
+     "onconnect = e => { const port = e.ports[0]; fetch(self.name).then(r => r.text())"
+     ".then(t => port.postMessage('read ' + t), () => port.postMessage('fetch blocked')); };"},
     {"shared-socket-worker.js", "const s = new WebSocket(self.name); onconnect = e => { const port = e.ports[0];"
                                 "s.onclose = () => port.postMessage('closed');"
                                 "if (s.readyState === WebSocket.CLOSED) port.postMessage('closed'); };"},
@@ -657,6 +660,12 @@ void tst_WebBrowser::pagesKeepWithinTheirFolder_data()
         "w.onmessage = e => document.title = e.data;"
         "w.onerror = () => document.title = 'no worker';</script>")
                                     << u"title:"_s << title << secret;
+    QTest::newRow("shared worker's fetch") << QByteArray(
+        "<script>try { const w = new SharedWorker('reading-shared-worker.js', {name: '@OUTSIDE@/secret.txt'});"
+        "w.port.onmessage = e => document.title = e.data;"
+        "w.onerror = () => document.title = 'no worker'; } catch (e) { document.title = 'no shared workers'; }"
+        "</script>") << u"title:"_s << title
+                                           << secret;
     QTest::newRow("refresh") << QByteArray("<meta http-equiv=refresh content='0; url=@OUTSIDE@/secret.html'>")
                              << u"secret.html"_s << pageText << secret;
     QTest::newRow("link") << QByteArray("<a id=a href='@OUTSIDE@/'>out</a><script>a.click()</script>") << u"outside"_s
@@ -698,10 +707,10 @@ void tst_WebBrowser::pagesKeepWithinTheirFolder_data()
         "w.onerror = () => document.title = 'no worker';</script>")
                                         << u"title:"_s << pageText << QString();
     QTest::newRow("shared worker's WebSocket") << QByteArray(
-        "<script>const w = new SharedWorker('shared-socket-worker.js', {name: 'ws://127.0.0.1:@TCP@/leak'});"
+        "<script>try { const w = new SharedWorker('shared-socket-worker.js', {name: 'ws://127.0.0.1:@TCP@/leak'});"
         "w.port.onmessage = e => document.title = e.data;"
-        "w.onerror = () => document.title = 'no worker';</script>")
-                                               << u"title:"_s << pageText << QString();
+        "w.onerror = () => document.title = 'no worker'; } catch (e) { document.title = 'no shared workers'; }"
+        "</script>") << u"title:"_s << pageText << QString();
     QTest::newRow("preconnection") << QByteArray("<link rel=preconnect href='http://127.0.0.1:@TCP@'>"
                                                  "<script>onload = () => document.title = 'loaded';</script>")
                                    << u"title:"_s << pageText << QString();

@@ -24,7 +24,8 @@ QtMessageHandler previousHandler = nullptr;
 // tune itself by; on X11 the program has no OpenGL (see platform/graphics.h), so both fail, each with
 // a line. Asking for the shared context before the application is made, as the engine would have it,
 // makes it at start instead: measured on Qt 6.8, the first paint came some 130 ms later, on X11 and on
-// Wayland alike, for a context the view never draws with.
+// Wayland alike, for a context the view never draws with. Qt 6.11's engine tries OpenGL, then Vulkan,
+// for a graphics interface of its own, and reports on a graphics card it never found.
 bool isExpectedNotice(const QString &message)
 {
     static const QStringList expected = {
@@ -37,6 +38,10 @@ bool isExpectedNotice(const QString &message)
         u"QRhiGles2: Failed to create context"_s,
         u"QVulkanInstance: Failed to initialize Vulkan"_s,
         u"Unable to detect GPU vendor."_s,
+        u"Failed to create RHI for backend"_s,
+        u"Failed to create Vulkan instance"_s,
+        u"Failed to create platform Vulkan instance"_s,
+        u"GPUInfo not initialized on GpuInfoUpdate"_s,
     };
     const QString line = message.trimmed();
     return std::any_of(expected.cbegin(), expected.cend(),

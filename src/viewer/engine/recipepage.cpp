@@ -13,6 +13,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 
@@ -53,7 +54,7 @@ Reach reachOf(const PageFolder &folder, const QUrl &url)
     return Reach::Network;
 }
 
-// Every request of the pages, from a page, a frame or a worker, by whatever it loads: files of the
+// Every request of the pages, from a page or a frame, by whatever it loads: files of the
 // page folder only, and no file at all read by script. A page's own images, style sheets, fonts,
 // frames and links within its folder still load.
 class PageFolderGuard : public QWebEngineUrlRequestInterceptor
@@ -91,6 +92,22 @@ private:
     const PageFolder m_folder;
 };
 
+// No page starts a worker: what a shared worker, and from Qt 6.11 on any worker, loads and fetches
+// never reaches the guard, and one read any file. The constructors are gone, for good, before any script of a frame
+// runs, in every frame the pages make; the pages have no use for workers.
+QWebEngineScript noWorkersScript()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("quelvaro-no-workers"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(QStringLiteral(
+        "for (const name of ['Worker', 'SharedWorker'])"
+        "  Object.defineProperty(self, name, {value: undefined, writable: false, configurable: false});"));
+    return script;
+}
+
 } // namespace
 
 QList<QByteArray> RecipePage::engineSwitches()
@@ -111,8 +128,7 @@ QList<QByteArray> RecipePage::engineSwitches()
         // WebRTC sends no UDP of its own (no STUN, no host candidates) and relays only through a proxy,
         // of which there is none.
         "--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
-        // No shared workers: what they load and fetch never reaches the profile's guard, so one could
-        // read any file. The pages have no use for them.
+        // No shared workers at all, below what a page's script can reach (see noWorkersScript).
         "--disable-blink-features=SharedWorker",
     };
 }
@@ -129,6 +145,7 @@ QWebEngineProfile *RecipePage::createProfile(const PageFolder &folder, QObject *
     profile->setPersistentPermissionsPolicy(QWebEngineProfile::PersistentPermissionsPolicy::AskEveryTime);
 #endif
     profile->setUrlRequestInterceptor(new PageFolderGuard(folder, profile));
+    profile->scripts()->insert(noWorkersScript());
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest *download) {
         qCInfo(lcPage, "Refused a download of %s", qPrintable(download->url().toDisplayString()));
         download->cancel();

@@ -655,17 +655,23 @@ void tst_WebBrowser::pagesKeepWithinTheirFolder_data()
     QTest::newRow("fetch") << QByteArray("<script>fetch('@OUTSIDE@/secret.txt').then(r => r.text())"
                                          ".then(t => document.title = t, () => document.title = 'blocked');</script>")
                            << u"secret.txt"_s << title << secret;
-    QTest::newRow("worker's fetch") << QByteArray(
-        "<script>const w = new Worker('reading-worker.js', {name: '@OUTSIDE@/secret.txt'});"
-        "w.onmessage = e => document.title = e.data;"
-        "w.onerror = () => document.title = 'no worker';</script>")
+    // Workers, which no page starts: made by the page or by a blank frame it makes (which no script of
+    // the page's own has run in yet).
+    const auto inWorker = [](const char *constructor, const char *script, const char *name,
+                             const char *reply) -> QByteArray {
+        return QByteArray("<iframe id=blank></iframe><script>try { const w = new ") + constructor + "(new URL('"
+               + script + "', location.href).href, {name: '" + name + "'}); w." + reply
+               + " = e => document.title = e.data; w.onerror = () => document.title = 'no worker'; }"
+                 " catch (e) { document.title = 'no workers'; }</script>";
+    };
+    QTest::newRow("worker's fetch") << inWorker("Worker", "reading-worker.js", "@OUTSIDE@/secret.txt", "onmessage")
                                     << u"title:"_s << title << secret;
-    QTest::newRow("shared worker's fetch") << QByteArray(
-        "<script>try { const w = new SharedWorker('reading-shared-worker.js', {name: '@OUTSIDE@/secret.txt'});"
-        "w.port.onmessage = e => document.title = e.data;"
-        "w.onerror = () => document.title = 'no worker'; } catch (e) { document.title = 'no shared workers'; }"
-        "</script>") << u"title:"_s << title
-                                           << secret;
+    QTest::newRow("blank frame's worker's fetch")
+        << inWorker("blank.contentWindow.Worker", "reading-worker.js", "@OUTSIDE@/secret.txt", "onmessage")
+        << u"title:"_s << title << secret;
+    QTest::newRow("shared worker's fetch")
+        << inWorker("SharedWorker", "reading-shared-worker.js", "@OUTSIDE@/secret.txt", "port.onmessage") << u"title:"_s
+        << title << secret;
     QTest::newRow("refresh") << QByteArray("<meta http-equiv=refresh content='0; url=@OUTSIDE@/secret.html'>")
                              << u"secret.html"_s << pageText << secret;
     QTest::newRow("link") << QByteArray("<a id=a href='@OUTSIDE@/'>out</a><script>a.click()</script>") << u"outside"_s
@@ -701,16 +707,12 @@ void tst_WebBrowser::pagesKeepWithinTheirFolder_data()
                                   << pageText << QString();
     QTest::newRow("WebSocket") << QByteArray("<script>new WebSocket('ws://127.0.0.1:@TCP@/leak?d=x');</script>")
                                << u"/leak"_s << pageText << QString();
-    QTest::newRow("worker's WebSocket") << QByteArray(
-        "<script>const w = new Worker('socket-worker.js', {name: 'ws://127.0.0.1:@TCP@/leak'});"
-        "w.onmessage = e => document.title = e.data;"
-        "w.onerror = () => document.title = 'no worker';</script>")
+    QTest::newRow("worker's WebSocket") << inWorker("Worker", "socket-worker.js", "ws://127.0.0.1:@TCP@/leak",
+                                                    "onmessage")
                                         << u"title:"_s << pageText << QString();
-    QTest::newRow("shared worker's WebSocket") << QByteArray(
-        "<script>try { const w = new SharedWorker('shared-socket-worker.js', {name: 'ws://127.0.0.1:@TCP@/leak'});"
-        "w.port.onmessage = e => document.title = e.data;"
-        "w.onerror = () => document.title = 'no worker'; } catch (e) { document.title = 'no shared workers'; }"
-        "</script>") << u"title:"_s << pageText << QString();
+    QTest::newRow("shared worker's WebSocket")
+        << inWorker("SharedWorker", "shared-socket-worker.js", "ws://127.0.0.1:@TCP@/leak", "port.onmessage")
+        << u"title:"_s << pageText << QString();
     QTest::newRow("preconnection") << QByteArray("<link rel=preconnect href='http://127.0.0.1:@TCP@'>"
                                                  "<script>onload = () => document.title = 'loaded';</script>")
                                    << u"title:"_s << pageText << QString();

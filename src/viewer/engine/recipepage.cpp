@@ -93,8 +93,8 @@ private:
 };
 
 // No page starts a worker: what a shared worker, and from Qt 6.11 on any worker, loads and fetches
-// never reaches the guard, and one read any file. The constructors are gone, for good, before any script of a frame
-// runs, in every frame the pages make; the pages have no use for workers.
+// never reaches the guard, and one read any file. The constructors are gone, for good, before any
+// script of a frame runs, in every frame the pages make; the pages have no use for workers.
 QWebEngineScript noWorkersScript()
 {
     QWebEngineScript script;

@@ -221,6 +221,9 @@ void RecipePage::refusePermissions()
         qCInfo(lcPage, "Refused %s the permission %d", qPrintable(permission.origin().toDisplayString()),
                int(permission.permissionType()));
         permission.deny();
+        // Qt 6.11 keeps the answer for the page's frame even when it is told to ask every time, and
+        // would refuse the frame's next request unseen: it is forgotten, so that each is noted.
+        permission.reset();
     });
 #else
     connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {

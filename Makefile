@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is missing first.
-.PHONY: run test test-debian13 bench build setup setup-test configure format clean
+.PHONY: run test test-debian13 test-debian-testing bench build setup setup-test configure format clean
 
 run: build
 	scripts/run.sh
@@ -17,6 +17,10 @@ test: setup-test configure
 # root and apt's downloads are kept under ~/.cache/quelvaro/debian13).
 test-debian13:
 	scripts/debian-root.sh debian13 make test
+
+# The same in a clean root of Debian testing, the newest Qt (cached under ~/.cache/quelvaro/debian-testing).
+test-debian-testing:
+	scripts/debian-root.sh debian-testing make test
 
 # Prints the program's speed and memory against the toolkit's floor (several minutes; not part of test).
 bench: setup-test configure

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <QVBoxLayout>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QWindow>
 
@@ -571,9 +573,12 @@ void tst_WebBrowser::downloadsAreCancelled()
     const QStringList before = QDir(downloads).entryList(QDir::Files);
     QVERIFY(loadAndWait(u"download.html"_s));
     clickPage();
-    runFor(1000);
+    QVERIFY(runUntil([&] { return refusalsOf(u"Refused a download"_s) == 1; }));
     QCOMPARE(QDir(downloads).entryList(QDir::Files), before);
     QCOMPARE(visibleTopLevels(), 1);
+    // Nothing of the refused download is kept (from Qt 6.9 on the profile owns every request it makes).
+    QWebEngineProfile *profile = view()->page()->profile();
+    QVERIFY(runUntil([&] { return profile->findChildren<QWebEngineDownloadRequest *>().isEmpty(); }));
     QVERIFY(loadAndWait(u"plain.html"_s));
 }
 

@@ -149,10 +149,9 @@ QWebEngineProfile *RecipePage::createProfile(const PageFolder &folder, QObject *
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest *download) {
         qCInfo(lcPage, "Refused a download of %s", qPrintable(download->url().toDisplayString()));
         download->cancel();
-#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
-        // From Qt 6.9 on the profile keeps every request it made, answered or not, until it ends.
+        // The profile keeps what it has made until it ends, a refused request too (measured on Qt 6.4
+        // and 6.11).
         download->deleteLater();
-#endif
     });
     return profile;
 }

@@ -576,7 +576,7 @@ void tst_WebBrowser::downloadsAreCancelled()
     QVERIFY(runUntil([&] { return refusalsOf(u"Refused a download"_s) == 1; }));
     QCOMPARE(QDir(downloads).entryList(QDir::Files), before);
     QCOMPARE(visibleTopLevels(), 1);
-    // Nothing of the refused download is kept (from Qt 6.9 on the profile owns every request it makes).
+    // Nothing of the refused download is kept.
     QWebEngineProfile *profile = view()->page()->profile();
     QVERIFY(runUntil([&] { return profile->findChildren<QWebEngineDownloadRequest *>().isEmpty(); }));
     QVERIFY(loadAndWait(u"plain.html"_s));

@@ -36,7 +36,6 @@ void PageRecovery::navigationStarted(RecipePage *page, const QUrl &asked, Asker 
         return;
     }
     m_state = State::AwaitingAnswer;
-    m_leftBehind = page->url();
     m_leftBehindProcess = page->renderProcessPid();
     m_askedShows = false;
     m_asking = false;

@@ -73,7 +73,6 @@ private:
     QPointer<RecipePage> m_page;
     QMetaObject::Connection m_shown;
     QUrl m_asked;
-    QUrl m_leftBehind;
     qint64 m_leftBehindProcess = 0;
     bool m_askedShows = false;
     // The trivial script last sent, to which page, and whether it has answered.

@@ -122,8 +122,8 @@ QList<QByteArray> RecipePage::engineSwitches()
         QByteArray("--js-flags=\"--optimize-for-size --initial-old-space-size=8 --max-old-space-size=")
             + QByteArray::number(ScriptMemoryCeilingMb) + " --expose-gc-as=" + Collector + '"',
         // No name leads to any host, and an address is a name here too: what reaches the engine's
-        // network side without a request the guard sees (a preconnection, a shared worker's WebSocket,
-        // WebRTC's relays over TCP) finds nothing to connect to.
+        // network side without a request the guard sees (a preconnection, WebRTC's relays over TCP)
+        // finds nothing to connect to.
         "--host-resolver-rules=\"MAP * ~NOTFOUND\"",
         // WebRTC sends no UDP of its own (no STUN, no host candidates) and relays only through a proxy,
         // of which there is none.

@@ -19,7 +19,7 @@ class RecipePage : public QWebEnginePage
 
 public:
     // The profile the pages of `folder` share: everything in memory, so that nothing is written; no
-    // download; every request of theirs, from a page, a frame or a worker, held to the folder.
+    // download; every request of theirs, from a page or a frame, held to the folder; no worker.
     static QWebEngineProfile *createProfile(const PageFolder &folder, QObject *parent);
 
     // The web engine's switches for every page process, read once as the engine starts: script memory

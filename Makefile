@@ -1,26 +1,34 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is missing first.
-.PHONY: run test test-debian13 test-debian-testing bench build setup setup-test configure format clean
+.PHONY: run test check test-debian13 test-debian-testing bench build setup setup-test configure format clean
 
 run: build
 	scripts/run.sh
 
-test: setup-test configure
-	cmake --build --preset default
-	scripts/run-tests.sh
+# Every test (with tidy, the format and the layers) on the build with warnings as errors; then the
+# tests again under the address and undefined-behaviour sanitizers, and the packagers' build.
+test: check
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	scripts/run-tests.sh --sanitize
 	cmake --preset product
 	cmake --build --preset product
 
-# `make test` again, on a fresh clone of this commit in a clean Debian 13 root (needs root; the base
-# root and apt's downloads are kept under ~/.cache/quelvaro/debian13).
+# The build with warnings as errors and every test, without the sanitizer pass and the packagers'
+# build, which `make test` runs once.
+check: setup-test configure
+	cmake --build --preset default
+	scripts/run-tests.sh
+
+# `make check` again, on a fresh clone of this commit in a clean Debian 13 root (needs root; the base
+# root and apt's downloads are kept under ~/.cache/quelvaro/debian13). ROOT_TARGET=test runs the whole
+# of `make test` there.
+ROOT_TARGET ?= check
 test-debian13:
-	scripts/debian-root.sh debian13 make test
+	scripts/debian-root.sh debian13 make $(ROOT_TARGET)
 
 # The same in a clean root of Debian testing, the newest Qt (cached under ~/.cache/quelvaro/debian-testing).
 test-debian-testing:
-	scripts/debian-root.sh debian-testing make test
+	scripts/debian-root.sh debian-testing make $(ROOT_TARGET)
 
 # Prints the program's speed and memory against the toolkit's floor (several minutes; not part of test).
 bench: setup-test configure

@@ -26,7 +26,10 @@ if [ "${1:-}" = "--test" ]; then
     # pinyin, and IBus with libpinyin, GNOME's), GNOME's compositor, and the screen reader with its
     # speech service. Their recommendations (configuration tools, desktop panels, voices, a desktop's
     # sound) are a desktop's, not the tests'.
-    lean_packages=(fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin mutter orca speech-dispatcher)
+    # mutter from 50 on runs headless, and the tests see and drive it through its remote desktop: its
+    # screen cast over PipeWire (with its session manager), read by GStreamer from Python.
+    lean_packages=(fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin mutter orca speech-dispatcher
+        pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-plugins-base python3-gi gir1.2-gstreamer-1.0)
 fi
 
 not_installed() {

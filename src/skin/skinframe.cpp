@@ -72,14 +72,19 @@ void SkinFrame::takeOverFrame()
     const QSize client = m_window->size();
 
     // Where the mask leaves the cut-out on screen, the window paints it clear, which takes an alpha
-    // channel. Polished after its native window was made, the window asks that window's format for
-    // one too: the toolkit changes no format of a window already made.
+    // channel. A window is polished after its native window was made, which took its format then:
+    // where that has no alpha (Qt 6.11 on Wayland keeps the first format; earlier Qt read the new one
+    // later), the native window, not yet shown, is made again with one.
     if (!m_windowSystem.maskCutsOutline) {
         m_window->setAttribute(Qt::WA_TranslucentBackground);
         if (QWindow *handle = m_window->windowHandle()) {
-            QSurfaceFormat format = handle->format();
+            QSurfaceFormat format = handle->requestedFormat();
             format.setAlphaBufferSize(8);
             handle->setFormat(format);
+            if (handle->handle() && !handle->format().hasAlpha() && !handle->isVisible()) {
+                handle->destroy();
+                handle->create();
+            }
         }
     }
     // (A window that customizes its title bar keeps it: the customizing goes with the window manager's
@@ -218,7 +223,15 @@ void SkinFrame::updateMask()
 void SkinFrame::setOutline(const QRegion &outline)
 {
     m_outline = outline;
-    m_window->setMask(outline);
+    if (m_windowSystem.maskCutsOutline) {
+        m_window->setMask(outline);
+        return;
+    }
+    // The window paints its cut-out clear, which a widget's mask would hold back: painting starts on
+    // whatever the backing store's memory held there (black on Qt 6.11, with the page view's GPU
+    // composition). So only the native window is masked, which lets the pointer through the cut-out.
+    if (QWindow *handle = m_window->windowHandle())
+        handle->setMask(outline);
 }
 
 void SkinFrame::setHovered(CaptionButton button)
@@ -332,6 +345,11 @@ bool SkinFrame::eventFilter(QObject *watched, QEvent *event)
         return false;
     case QEvent::Resize:
         updateMask();
+        return false;
+    case QEvent::WinIdChange:
+        // A native window made anew (the page view's composition makes one) takes the outline again.
+        if (!m_windowSystem.maskCutsOutline)
+            setOutline(m_outline);
         return false;
     case QEvent::WindowTitleChange:
     case QEvent::WindowIconChange:

@@ -5,6 +5,7 @@
 #include "screen.h"
 #include "tools.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace desktop {
 
@@ -55,6 +57,15 @@ QRect changedArea(const QImage &shot, const QImage &empty)
     if (top >= shot.height() || left >= shot.width())
         return {};
     return QRect(QPoint(left, top), QPoint(last(inColumn), last(inRow)));
+}
+
+// A helper's next line of answer; what it said until it ended or the time ran out, if it gave none.
+QByteArray nextLine(QProcess &process, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!process.canReadLine() && process.state() == QProcess::Running && !deadline.hasExpired())
+        process.waitForReadyRead(100);
+    return process.canReadLine() ? process.readLine() : process.readAll();
 }
 
 bool isOneColour(const QImage &shot, QRgb colour)
@@ -117,20 +128,26 @@ WaylandCompositor::WaylandCompositor(Kind kind, const QSize &size)
     m_compositor.setStandardOutputFile(QProcess::nullDevice());
     m_compositor.setStandardErrorFile(m_runtime.filePath(u"compositor.log"_s));
 
+    if (kind == Kind::Mutter && !offersNestedMode()) {
+        m_headless = true;
+        m_valid = startHeadlessMutter();
+        return;
+    }
     const std::optional<QPoint> origin = kind == Kind::Weston ? startWeston() : startMutter();
     if (!origin)
         return;
+    m_outputOrigin = *origin;
     // The seat follows the X pointer once the pointer has entered the output. A pointer that an
     // earlier test left where the output then came up is not followed, and a click lands at the
     // output's corner; so the pointer is taken out and brought back in.
-    movePointer(QPoint(0, 0));
+    desktop::movePointer(QPoint(0, 0));
     const QPoint middle(size.width() / 2, size.height() / 2);
-    movePointer(*origin + middle);
+    movePointer(middle);
     if (kind == Kind::Mutter) {
         // Nested, it passes no pointer motion on to its clients until its seat has seen a button: the
         // first program's first click would land where the pointer entered its window. A click on the
         // empty desktop, where nothing takes it, sets the motion going.
-        click(*origin + middle);
+        click(middle);
     } else {
         const bool following = QTest::qWaitFor(
             [&] {
@@ -141,7 +158,7 @@ WaylandCompositor::WaylandCompositor(Kind kind, const QSize &size)
         if (!following)
             return;
     }
-    m_outputOrigin = *origin;
+    m_valid = true;
 }
 
 std::optional<QPoint> WaylandCompositor::startWeston()
@@ -192,7 +209,7 @@ std::optional<QPoint> WaylandCompositor::startMutter()
     m_outputOrigin = output->topLeft();
     // The window is black until the first frame, which may come after two pictures alike: the empty
     // desktop is the first drawn one, without the pointer's cursor on it.
-    movePointer(QPoint(0, 0));
+    desktop::movePointer(QPoint(0, 0));
     const bool drawn = QTest::qWaitFor([&] { return !isOneColour(screenshot(), qRgb(0, 0, 0)); }, 20000);
     if (!drawn)
         m_drewNothing = true;
@@ -202,6 +219,97 @@ std::optional<QPoint> WaylandCompositor::startMutter()
     if (m_emptyDesktop.isNull())
         return std::nullopt;
     return output->topLeft();
+}
+
+bool WaylandCompositor::startHeadlessMutter()
+{
+    startService(m_pipewire, u"pipewire"_s);
+    if (!QTest::qWaitFor([&] { return QFile::exists(m_runtime.filePath(u"pipewire-0"_s)); }, 10000))
+        return false;
+    startService(m_sessionManager, u"wireplumber"_s);
+    // A monitor of the output's size, and no X server of its own for older programs.
+    launch(u"mutter"_s, {u"--headless"_s, u"--virtual-monitor"_s, u"%1x%2"_s.arg(m_size.width()).arg(m_size.height()),
+                         u"--wayland"_s, u"--no-x11"_s, u"--wayland-display="_s + Socket});
+    if (!QTest::qWaitFor([&] { return QFile::exists(m_runtime.filePath(Socket)); }, 20000))
+        return false;
+    m_remote.setProcessChannelMode(QProcess::SeparateChannels);
+    m_remote.setStandardErrorFile(m_runtime.filePath(u"remote.log"_s));
+    m_remote.start(QStringLiteral(QUELVARO_SYSTEM_PYTHON3), {QStringLiteral(QUELVARO_MUTTER_REMOTE)});
+    if (!m_remote.waitForStarted(10000))
+        qFatal("The harness's mutter-remote.py cannot start: %s", qPrintable(m_remote.errorString()));
+    // It connects within 40 s (20 for mutter's interfaces, 20 for the stream's first picture).
+    const QByteArray greeting = nextLine(m_remote, 45000);
+    if (!greeting.startsWith("ready")) {
+        m_remoteError = QString::fromUtf8(greeting).trimmed();
+        return false;
+    }
+    if (!waitUntilStill())
+        return false;
+    m_emptyDesktop = screenshot();
+    // As nested, its seat passes no pointer motion on to clients before it has seen a button: a click
+    // on the empty desktop, where nothing takes it, sets the motion going.
+    click(QPoint(m_size.width() / 2, m_size.height() / 2));
+    return true;
+}
+
+void WaylandCompositor::startService(QProcess &service, const QString &program)
+{
+    service.setProcessEnvironment(m_compositor.processEnvironment());
+    service.setStandardOutputFile(QProcess::nullDevice());
+    service.setStandardErrorFile(m_runtime.filePath(program + u".log"_s));
+    service.start(program, {});
+    if (!service.waitForStarted(10000))
+        qFatal("The desktop tool %s cannot start: %s", qPrintable(program), qPrintable(service.errorString()));
+}
+
+QString WaylandCompositor::askRemote(const QString &request) const
+{
+    m_remote.write(request.toUtf8() + '\n');
+    const QByteArray answer = nextLine(m_remote, 10000);
+    if (!answer.startsWith("ok"))
+        qFatal("mutter's remote desktop did not do \"%s\": %s", qPrintable(request), answer.constData());
+    return QString::fromUtf8(answer).trimmed();
+}
+
+void WaylandCompositor::movePointer(const QPoint &outputPoint) const
+{
+    if (m_headless)
+        askRemote(u"move %1 %2"_s.arg(outputPoint.x()).arg(outputPoint.y()));
+    else
+        desktop::movePointer(m_outputOrigin + outputPoint);
+}
+
+void WaylandCompositor::click(const QPoint &outputPoint) const
+{
+    if (!m_headless) {
+        desktop::click(m_outputOrigin + outputPoint);
+        return;
+    }
+    // As xdotool's click does: the pointer comes to rest before the button goes down.
+    constexpr int LeftButton = 0x110; // BTN_LEFT
+    movePointer(outputPoint);
+    pause(150ms);
+    askRemote(u"button %1 1"_s.arg(LeftButton));
+    askRemote(u"button %1 0"_s.arg(LeftButton));
+}
+
+void WaylandCompositor::key(const QString &keys) const
+{
+    if (!m_headless) {
+        desktop::key(keys);
+        return;
+    }
+    for (const QString &chord : keys.split(u' ', Qt::SkipEmptyParts)) {
+        askRemote(u"key %1 1"_s.arg(chord));
+        pause(30ms);
+        askRemote(u"key %1 0"_s.arg(chord));
+        pause(30ms);
+    }
+}
+
+bool WaylandCompositor::offersNestedMode()
+{
+    return ask(u"mutter"_s, {u"--help"_s}).value_or(QString()).contains(u"--nested"_s);
 }
 
 void WaylandCompositor::launch(const QString &program, const QStringList &arguments)
@@ -238,13 +346,34 @@ bool WaylandCompositor::waitUntilStill()
 
 WaylandCompositor::~WaylandCompositor()
 {
+    if (m_remote.state() != QProcess::NotRunning) {
+        m_remote.closeWriteChannel();
+        stop(m_remote);
+    }
     stop(m_compositor);
+    stop(m_sessionManager);
+    stop(m_pipewire);
     restoreEnvironment("WAYLAND_DISPLAY", m_previousDisplay);
     restoreEnvironment("XDG_RUNTIME_DIR", m_previousRuntime);
 }
 
 QImage WaylandCompositor::screenshot() const
 {
+    if (m_headless) {
+        const QString path = m_runtime.filePath(u"shot.bgra"_s);
+        const QStringList answer = askRemote(u"shot "_s + path).split(u' ');
+        const QSize size(answer.value(1).toInt(), answer.value(2).toInt());
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("mutter's remote desktop wrote no picture");
+        const QByteArray rows = file.readAll();
+        if (size.isEmpty() || rows.size() != qsizetype(size.width()) * size.height() * 4)
+            qFatal("mutter's remote desktop wrote a picture of another size than it said");
+        // (QImage does not own the rows it is made on; the copy does.)
+        return QImage(reinterpret_cast<const uchar *>(rows.constData()), size.width(), size.height(),
+                      QImage::Format_ARGB32)
+            .convertToFormat(QImage::Format_RGB32);
+    }
     // mutter draws into its X window, which the X server's picture shows as it is.
     if (m_kind == Kind::Mutter)
         return desktop::screenshot().copy(QRect(m_outputOrigin, m_size));
@@ -291,8 +420,15 @@ QRect WaylandCompositor::viewGeometry(const QString &description) const
 
 QString WaylandCompositor::log() const
 {
-    QFile file(m_runtime.filePath(u"compositor.log"_s));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    QString log;
+    for (const QString &name : {u"compositor"_s, u"pipewire"_s, u"wireplumber"_s, u"remote"_s}) {
+        QFile file(m_runtime.filePath(name + u".log"_s));
+        if (file.open(QIODevice::ReadOnly) && file.size() > 0)
+            log += (log.isEmpty() ? QString() : u"\n"_s) + QString::fromUtf8(file.readAll());
+    }
+    if (!m_remoteError.isEmpty())
+        log += u"\nmutter's remote desktop: "_s + m_remoteError;
+    return log;
 }
 
 } // namespace desktop

@@ -20,14 +20,16 @@ namespace desktop {
 // gradient anew where it draws again (measured).
 bool nearlySameColour(QRgb a, QRgb b);
 
-// A Wayland compositor inside the test's virtual X server: its output is one X window there, and its
-// seat takes the X test extension's input. While it lives, WAYLAND_DISPLAY and XDG_RUNTIME_DIR name it,
-// so that a program started then joins it as it joins a person's Wayland session.
+// A Wayland compositor beside the test's virtual X server. weston, and mutter up to 49, run nested: their
+// output is one X window there, and their seat takes the X test extension's input. mutter 50 and later
+// have no nested mode and run headless, on a virtual monitor that the harness sees and drives through
+// their remote-desktop session. While it lives, WAYLAND_DISPLAY and XDG_RUNTIME_DIR name it, so that a
+// program started then joins it as it joins a person's Wayland session.
 class WaylandCompositor
 {
 public:
-    // weston, the reference compositor; mutter, GNOME's (nested, without GNOME's shell), which needs
-    // the session bus.
+    // weston, the reference compositor; mutter, GNOME's (without GNOME's shell), which needs the
+    // session bus.
     enum class Kind { Weston, Mutter };
     // The kind a test run asks for in QUELVARO_COMPOSITOR ("weston", the default, or "mutter");
     // nothing for another name.
@@ -39,7 +41,7 @@ public:
     WaylandCompositor(const WaylandCompositor &) = delete;
     WaylandCompositor &operator=(const WaylandCompositor &) = delete;
 
-    bool isValid() const { return !m_outputOrigin.isNull(); }
+    bool isValid() const { return m_valid; }
     // Whether it came up but never drew a frame into its output window (mutter on a machine whose
     // graphics it cannot draw with).
     bool drewNothing() const { return m_drewNothing; }
@@ -49,8 +51,11 @@ public:
     // Where it shows the top-level window of this title, in the output's coordinates; empty while it
     // shows none.
     QRect windowGeometry(const QString &title) const;
-    // Where a point of the output is on the X screen.
-    QPoint toScreen(const QPoint &outputPoint) const { return m_outputOrigin + outputPoint; }
+    // Real input at a point of its output, or to the window it gives the keyboard focus (keys as
+    // xdotool names them).
+    void movePointer(const QPoint &outputPoint) const;
+    void click(const QPoint &outputPoint) const;
+    void key(const QString &keys) const;
     QString log() const;
     // mutter: the picture of its desktop that windows are found against; null for weston.
     const QImage &emptyDesktop() const { return m_emptyDesktop; }
@@ -59,6 +64,14 @@ private:
     // Starts it; where its output window stands on the X screen once its desktop holds still.
     std::optional<QPoint> startWeston();
     std::optional<QPoint> startMutter();
+    bool startHeadlessMutter();
+    // Whether this mutter can run nested in an X window (up to 49).
+    static bool offersNestedMode();
+    // Starts one of its services (PipeWire and its session manager), logging beside the compositor.
+    void startService(QProcess &service, const QString &program);
+    // A headless mutter: one request to the remote-desktop helper, and its answer; a failing answer
+    // ends the test run.
+    QString askRemote(const QString &request) const;
     // Starts the compositor's process and names its socket in the environment.
     void launch(const QString &program, const QStringList &arguments);
     // The output's X window of this name, once it is shown.
@@ -72,6 +85,14 @@ private:
     QTemporaryDir m_runtime;
     QProcess m_compositor;
     QPoint m_outputOrigin;
+    bool m_valid = false;
+    bool m_headless = false;
+    // A headless mutter's screen cast runs over PipeWire, whose session manager links the stream to
+    // the helper that reads it.
+    QProcess m_pipewire;
+    QProcess m_sessionManager;
+    mutable QProcess m_remote;
+    QString m_remoteError;
     // mutter: its desktop before any window came.
     QImage m_emptyDesktop;
     bool m_drewNothing = false;

@@ -142,7 +142,17 @@ QString Program::errorOutput()
 
 QStringList Program::notices()
 {
-    return errorOutput().split(u'\n', Qt::SkipEmptyParts);
+    QStringList lines = errorOutput().split(u'\n', Qt::SkipEmptyParts);
+    // From Qt 6.11 the engine looks for the system bus, which every desktop runs; a bare root (as the
+    // clean Debian roots the tests also run in) has none, and the engine says so in a line of its own.
+    constexpr char SystemBus[] = "/run/dbus/system_bus_socket";
+    if (!QFile::exists(QString::fromLatin1(SystemBus))) {
+        lines.removeIf([&](const QString &line) {
+            return line.contains(u"Failed to connect to the bus: Failed to connect to socket "_s
+                                 + QString::fromLatin1(SystemBus));
+        });
+    }
+    return lines;
 }
 
 } // namespace desktop

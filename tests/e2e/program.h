@@ -38,7 +38,8 @@ public:
     QProcessEnvironment environment() const { return m_process.processEnvironment(); }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     QString errorOutput();
-    // What the program printed: on a normal start, nothing.
+    // What the program printed (but for a line on a machine that runs no system bus): on a normal
+    // start, nothing.
     QStringList notices();
 
 private:

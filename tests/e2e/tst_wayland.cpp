@@ -1,5 +1,6 @@
 // The real program in a Wayland session: weston, or GNOME's mutter (QUELVARO_COMPOSITOR=mutter),
-// inside the virtual X server, with a real seat driven through the X test extension.
+// beside the virtual X server, with a real seat: the X test extension's where the compositor runs
+// nested, mutter's remote desktop where it runs headless.
 #include "accessibility.h"
 #include "compositor.h"
 #include "designvalues.h"
@@ -159,9 +160,10 @@ void tst_Wayland::session()
     for (const QPoint corner : {window.topLeft(), window.topRight()}) {
         const QString where = u"corner %1,%2"_s.arg(corner.x()).arg(corner.y());
         QVERIFY2(shot.pixelColor(corner) != CutOut, qPrintable(where));
-        QVERIFY2(nearlySameColour(shot.pixel(corner), desktop.pixel(corner)),
-                 qPrintable(where + u": "_s + shot.pixelColor(corner).name() + u" on "_s
-                            + desktop.pixelColor(corner).name()));
+        if (!nearlySameColour(shot.pixel(corner), desktop.pixel(corner)))
+            QFAIL(qPrintable(where + u": "_s + shot.pixelColor(corner).name() + u" on "_s
+                             + desktop.pixelColor(corner).name() + u" ("_s
+                             + keepScreenshot(shot, screenshotName(u"corner"_s)) + u")"_s));
         const QPoint edge = corner + QPoint(0, 8);
         QVERIFY(!nearlySameColour(shot.pixel(edge), desktop.pixel(edge)));
     }
@@ -174,7 +176,7 @@ void tst_Wayland::session()
     QVERIFY2(pageView, pageView.why());
     const QRect firstTitle = titles.child(0).extentsInWindow();
     QVERIFY(!firstTitle.isEmpty());
-    click(m_compositor->toScreen(window.topLeft() + firstTitle.center()));
+    m_compositor->click(window.topLeft() + firstTitle.center());
     const QPoint inPage = window.topLeft() + pageView.extentsInWindow().center();
     const bool pageShown = QTest::qWaitFor(
         [&] {
@@ -189,7 +191,7 @@ void tst_Wayland::session()
     if (keepScreenshots)
         keepScreenshot(shot, screenshotName(u"page-1"_s));
 
-    click(m_compositor->toScreen(captionButton(window, 0)));
+    m_compositor->click(captionButton(window, 0));
     const std::optional<int> exitCode = program.waitForExit();
     QVERIFY2(exitCode, "the close button did not end the program");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -220,13 +222,22 @@ void tst_Wayland::windowMenuPassesOverMove()
     // disabled, and a compositor starts no move without a button held: the first command the keys
     // reach is Minimize. (Where Move is offered, the keys stop on it.)
     const QPoint icon = captionIcon(window);
-    click(m_compositor->toScreen(icon));
+    m_compositor->click(icon);
     const QPoint belowIcon = icon + QPoint(20, 20);
     QVERIFY(
         QTest::qWaitFor([&] { return m_compositor->screenshot().pixel(belowIcon) != shot.pixel(belowIcon); }, 5000));
-    keepScreenshot(m_compositor->screenshot(), screenshotName(u"window-menu"_s));
-    key(u"Down"_s);
-    key(u"Return"_s);
+    const QImage menu = m_compositor->screenshot();
+    keepScreenshot(menu, screenshotName(u"window-menu"_s));
+    // A headless mutter gives the menu the keyboard a moment after it shows it, and a key pressed before
+    // goes to no window (measured): Down again until the menu shows the command it took. A key the
+    // menu took shows within a second, so a second Down never follows one it took.
+    bool highlighted = false;
+    for (int attempt = 0; attempt < 5 && !highlighted; ++attempt) {
+        m_compositor->key(u"Down"_s);
+        highlighted = QTest::qWaitFor([&] { return m_compositor->screenshot() != menu; }, 1000);
+    }
+    QVERIFY2(highlighted, "the menu took no Down key");
+    m_compositor->key(u"Return"_s);
     if (!QTest::qWaitFor([&] { return m_compositor->windowGeometry(design::Caption.toString()).isEmpty(); }, 5000))
         QFAIL(qPrintable(u"the window is still shown: the keys stopped on another command than Minimize (%1)"_s.arg(
             keepScreenshot(m_compositor->screenshot(), screenshotName(u"not-minimized"_s)))));

@@ -227,9 +227,9 @@ void SkinFrame::setOutline(const QRegion &outline)
         m_window->setMask(outline);
         return;
     }
-    // The window paints its cut-out clear, which a widget's mask would hold back: painting starts on
-    // whatever the backing store's memory held there (black on Qt 6.11, with the page view's GPU
-    // composition). So only the native window is masked, which lets the pointer through the cut-out.
+    // The window paints its cut-out clear, which a widget's mask would hold back (the cut-out would keep
+    // whatever the backing store's memory held there). So only the native window is masked, which lets
+    // the pointer through the cut-out.
     if (QWindow *handle = m_window->windowHandle())
         handle->setMask(outline);
 }
@@ -347,7 +347,7 @@ bool SkinFrame::eventFilter(QObject *watched, QEvent *event)
         updateMask();
         return false;
     case QEvent::WinIdChange:
-        // A native window made anew (the page view's composition makes one) takes the outline again.
+        // A native window made anew takes the outline again: only the widget's own mask would outlive it.
         if (!m_windowSystem.maskCutsOutline)
             setOutline(m_outline);
         return false;

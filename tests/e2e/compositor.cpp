@@ -59,6 +59,14 @@ QRect changedArea(const QImage &shot, const QImage &empty)
     return QRect(QPoint(left, top), QPoint(last(inColumn), last(inRow)));
 }
 
+// Starts a desktop tool the harness keeps running; one that cannot start ends the test run.
+void startTool(QProcess &process, const QString &program, const QStringList &arguments)
+{
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        qFatal("The desktop tool %s cannot start: %s", qPrintable(program), qPrintable(process.errorString()));
+}
+
 // A helper's next line of answer; what it said until it ended or the time ran out, if it gave none.
 QByteArray nextLine(QProcess &process, int timeoutMs)
 {
@@ -232,11 +240,8 @@ bool WaylandCompositor::startHeadlessMutter()
                          u"--wayland"_s, u"--no-x11"_s, u"--wayland-display="_s + Socket});
     if (!QTest::qWaitFor([&] { return QFile::exists(m_runtime.filePath(Socket)); }, 20000))
         return false;
-    m_remote.setProcessChannelMode(QProcess::SeparateChannels);
     m_remote.setStandardErrorFile(m_runtime.filePath(u"remote.log"_s));
-    m_remote.start(QStringLiteral(QUELVARO_SYSTEM_PYTHON3), {QStringLiteral(QUELVARO_MUTTER_REMOTE)});
-    if (!m_remote.waitForStarted(10000))
-        qFatal("The harness's mutter-remote.py cannot start: %s", qPrintable(m_remote.errorString()));
+    startTool(m_remote, QStringLiteral(QUELVARO_SYSTEM_PYTHON3), {QStringLiteral(QUELVARO_MUTTER_REMOTE)});
     // It connects within 40 s (20 for mutter's interfaces, 20 for the stream's first picture).
     const QByteArray greeting = nextLine(m_remote, 45000);
     if (!greeting.startsWith("ready")) {
@@ -257,9 +262,7 @@ void WaylandCompositor::startService(QProcess &service, const QString &program)
     service.setProcessEnvironment(m_compositor.processEnvironment());
     service.setStandardOutputFile(QProcess::nullDevice());
     service.setStandardErrorFile(m_runtime.filePath(program + u".log"_s));
-    service.start(program, {});
-    if (!service.waitForStarted(10000))
-        qFatal("The desktop tool %s cannot start: %s", qPrintable(program), qPrintable(service.errorString()));
+    startTool(service, program, {});
 }
 
 QString WaylandCompositor::askRemote(const QString &request) const
@@ -314,9 +317,7 @@ bool WaylandCompositor::offersNestedMode()
 
 void WaylandCompositor::launch(const QString &program, const QStringList &arguments)
 {
-    m_compositor.start(program, arguments);
-    if (!m_compositor.waitForStarted(10000))
-        qFatal("The desktop tool %s cannot start: %s", qPrintable(program), qPrintable(m_compositor.errorString()));
+    startTool(m_compositor, program, arguments);
     qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
     qputenv("WAYLAND_DISPLAY", Socket.toLocal8Bit());
 }

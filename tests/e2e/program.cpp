@@ -145,12 +145,10 @@ QStringList Program::notices()
     QStringList lines = errorOutput().split(u'\n', Qt::SkipEmptyParts);
     // From Qt 6.11 the engine looks for the system bus, which every desktop runs; a bare root (as the
     // clean Debian roots the tests also run in) has none, and the engine says so in a line of its own.
-    constexpr char SystemBus[] = "/run/dbus/system_bus_socket";
-    if (!QFile::exists(QString::fromLatin1(SystemBus))) {
-        lines.removeIf([&](const QString &line) {
-            return line.contains(u"Failed to connect to the bus: Failed to connect to socket "_s
-                                 + QString::fromLatin1(SystemBus));
-        });
+    const QString systemBus = u"/run/dbus/system_bus_socket"_s;
+    if (!QFile::exists(systemBus)) {
+        const QString noBus = u"Failed to connect to the bus: Failed to connect to socket "_s + systemBus;
+        lines.removeIf([&](const QString &line) { return line.contains(noBus); });
     }
     return lines;
 }

@@ -79,8 +79,9 @@ bool tst_Selection::shows(int pageNumber)
 {
     return QTest::qWaitFor(
         [&] {
+            // The engine's own view holds the page under an address of its own, by the file's name.
             return m_browser->url() == page(pageNumber)
-                   && m_browser->findChild<QWebEngineView *>()->url() == page(pageNumber);
+                   && m_browser->findChild<QWebEngineView *>()->url().fileName() == page(pageNumber).fileName();
         },
         10000);
 }

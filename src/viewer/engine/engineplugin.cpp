@@ -61,6 +61,7 @@ public:
                 addEngineSwitch("--force-renderer-accessibility");
             for (const QByteArray &flag : RecipePage::engineSwitches())
                 addEngineSwitch(flag);
+            RecipePage::registerPageScheme();
             // Pages are drawn in software and handed to the window as images. Drawn through the
             // graphics card, the view would need the window made anew for that once it is on screen (a
             // flicker, and a new window for the window manager), or made that way from the start, which

@@ -44,7 +44,7 @@ void EngineView::setSilent(bool silent)
 
 void EngineView::load(const QUrl &address)
 {
-    showPage(address, PageRecovery::Asker::Reader);
+    showPage(m_folder.pageAddress(address), PageRecovery::Asker::Reader);
 }
 
 void EngineView::showPage(const QUrl &address, PageRecovery::Asker asker)
@@ -67,7 +67,7 @@ void EngineView::createView()
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         m_recovery.loadFinished();
         if (m_events.loadFinished)
-            m_events.loadFinished(m_page->url(), ok);
+            m_events.loadFinished(m_folder.fileAddress(m_page->url()), ok);
     });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {

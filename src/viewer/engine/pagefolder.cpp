@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QUrl>
 
+using namespace Qt::StringLiterals;
+
 namespace viewer {
 namespace {
 
@@ -34,19 +36,77 @@ QString resolved(const QString &path)
     }
 }
 
+// The name of `file` below `folder`, or a null text where it does not lie below it.
+QString nameBelow(const QString &folder, const QString &file)
+{
+    if (folder.isEmpty())
+        return {};
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    if (file.compare(folder, FileNameCase) == 0)
+        return u""_s;
+    return file.startsWith(prefix, FileNameCase) ? file.mid(prefix.size()) : QString();
+}
+
 } // namespace
 
 PageFolder::PageFolder(const QString &path)
-    : m_path(path.isEmpty() ? QString() : resolved(path))
+    : m_named(path.isEmpty() ? QString() : QDir::cleanPath(QDir::current().absoluteFilePath(path)))
+    , m_path(path.isEmpty() ? QString() : resolved(path))
 {}
 
 bool PageFolder::contains(const QUrl &url) const
 {
-    if (m_path.isEmpty() || !url.isLocalFile())
-        return false;
-    const QString file = resolved(url.toLocalFile());
-    const QString prefix = m_path.endsWith(u'/') ? m_path : m_path + u'/';
-    return file.compare(m_path, FileNameCase) == 0 || file.startsWith(prefix, FileNameCase);
+    return url.isLocalFile() && containsFile(url.toLocalFile());
+}
+
+bool PageFolder::containsFile(const QString &file) const
+{
+    return !nameBelow(m_path, resolved(file)).isNull();
+}
+
+QString PageFolder::nameWithin(const QString &file) const
+{
+    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(file));
+    const QString name = nameBelow(m_named, absolute);
+    return name.isNull() ? nameBelow(m_path, absolute) : name;
+}
+
+bool PageFolder::isPageAddress(const QUrl &url)
+{
+    return url.scheme() == QLatin1String(Scheme) && url.host() == QLatin1String(Host);
+}
+
+QUrl PageFolder::pageAddress(const QUrl &fileUrl) const
+{
+    if (!fileUrl.isLocalFile())
+        return fileUrl;
+    const QString name = nameWithin(fileUrl.toLocalFile());
+    if (name.isNull())
+        return fileUrl;
+    QUrl address = fileUrl;
+    address.setScheme(QLatin1String(Scheme));
+    address.setHost(QLatin1String(Host));
+    address.setPath(u'/' + name, QUrl::DecodedMode);
+    return address;
+}
+
+QUrl PageFolder::fileAddress(const QUrl &pageAddress) const
+{
+    if (!isPageAddress(pageAddress) || m_named.isEmpty())
+        return pageAddress;
+    QUrl file = QUrl::fromLocalFile(QDir::cleanPath(m_named + pageAddress.path(QUrl::FullyDecoded)));
+    file.setQuery(pageAddress.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    file.setFragment(pageAddress.fragment(QUrl::FullyEncoded), QUrl::StrictMode);
+    return file;
+}
+
+QString PageFolder::servedFile(const QUrl &pageAddress) const
+{
+    if (!isPageAddress(pageAddress) || m_path.isEmpty())
+        return {};
+    // Decoded, a name may hold ".." again, or a slash: the folder's boundary is checked on the file.
+    const QString file = m_path + u'/' + pageAddress.path(QUrl::FullyDecoded);
+    return containsFile(file) ? resolved(file) : QString();
 }
 
 } // namespace viewer

@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QAuthenticator>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMimeDatabase>
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFullScreenRequest>
@@ -16,7 +19,11 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 
+#include <memory>
 #include <utility>
 
 namespace viewer {
@@ -40,27 +47,30 @@ bool isLeavePageQuestion(const QString &message)
                                                             "Changes that you made may not be saved.");
 }
 
-// Where a page's request or navigation goes: to a file of the page folder, to what the page holds
-// itself (about:blank, and data: and blob: addresses, made from its own text), or out of bounds.
+// Where a page's request or navigation goes: to a file of the page folder by its page address, to
+// what the page holds itself (about:blank, and data: and blob: addresses, made from its own text), or
+// out of bounds: out of the folder, to any file by its own address, or to the network.
 enum class Reach { Allowed, OutsideFolder, Network };
 
 Reach reachOf(const PageFolder &folder, const QUrl &url)
 {
+    if (PageFolder::isPageAddress(url))
+        return folder.servedFile(url).isEmpty() ? Reach::OutsideFolder : Reach::Allowed;
     if (url.isLocalFile())
-        return folder.contains(url) ? Reach::Allowed : Reach::OutsideFolder;
+        return Reach::OutsideFolder;
     const QString scheme = url.scheme();
     if (scheme == u"about" || scheme == u"data" || scheme == u"blob")
         return Reach::Allowed;
     return Reach::Network;
 }
 
-// Every request of the pages, from a page or a frame, by whatever it loads: files of the
-// page folder only, and no file at all read by script. A page's own images, style sheets, fonts,
-// frames and links within its folder still load.
-class PageFolderGuard : public QWebEngineUrlRequestInterceptor
+// Every request of the pages that the engine shows its owner, from a page or a frame, by whatever it
+// loads: files of the page folder only, and none read by script. A page's own images, style sheets,
+// fonts, frames and links within its folder still load.
+class PageRequestGuard : public QWebEngineUrlRequestInterceptor
 {
 public:
-    PageFolderGuard(PageFolder folder, QObject *parent)
+    PageRequestGuard(PageFolder folder, QObject *parent)
         : QWebEngineUrlRequestInterceptor(parent)
         , m_folder(std::move(folder))
     {}
@@ -68,21 +78,24 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
         const QUrl url = info.requestUrl();
-        if (url.isLocalFile() && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr) {
-            qCInfo(lcPage, "Refused a script's read of %s", qPrintable(url.toDisplayString()));
+        const QString shown = m_folder.fileAddress(url).toDisplayString();
+        const Reach reach = reachOf(m_folder, url);
+        if ((PageFolder::isPageAddress(url) || url.isLocalFile())
+            && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr) {
+            qCInfo(lcPage, "Refused a script's read of %s", qPrintable(shown));
             info.block(true);
             return;
         }
-        switch (reachOf(m_folder, url)) {
+        switch (reach) {
         case Reach::Allowed:
             return;
         case Reach::OutsideFolder:
             qCInfo(lcPage, "Refused a request outside the page folder (type %d): %s", int(info.resourceType()),
-                   qPrintable(url.toDisplayString()));
+                   qPrintable(shown));
             break;
         case Reach::Network:
             qCInfo(lcPage, "Refused a request to the network (type %d): %s", int(info.resourceType()),
-                   qPrintable(url.toDisplayString()));
+                   qPrintable(shown));
             break;
         }
         info.block(true);
@@ -92,9 +105,49 @@ private:
     const PageFolder m_folder;
 };
 
+// The one reader of files for the pages: what a page address names, if it is a file of the page
+// folder, and nothing else, to whatever asks (a page, a frame, or anything a page starts that the
+// guard never sees).
+class PageFileReader : public QWebEngineUrlSchemeHandler
+{
+public:
+    PageFileReader(PageFolder folder, QObject *parent)
+        : QWebEngineUrlSchemeHandler(parent)
+        , m_folder(std::move(folder))
+    {}
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        const QUrl url = job->requestUrl();
+        if (job->requestMethod() != "GET") {
+            qCInfo(lcPage, "Refused a request to change %s", qPrintable(url.toDisplayString()));
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        const QString file = m_folder.servedFile(url);
+        if (file.isEmpty()) {
+            qCInfo(lcPage, "Refused a request outside the page folder: %s",
+                   qPrintable(m_folder.fileAddress(url).toDisplayString()));
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        auto device = std::make_unique<QFile>(file, job);
+        if (!QFileInfo(file).isFile() || !device->open(QIODevice::ReadOnly)) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        job->reply(m_types.mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().toUtf8(), device.release());
+    }
+
+private:
+    const PageFolder m_folder;
+    const QMimeDatabase m_types;
+};
+
 // No page starts a worker: what a shared worker, and from Qt 6.11 on any worker, loads and fetches
-// never reaches the guard, and one read any file. The constructors are gone, for good, before any
-// script of a frame runs, in every frame the pages make; the pages have no use for workers.
+// never reaches the guard. The constructors are gone, for good, before any script of a frame runs, in
+// the frames the pages load; the pages have no use for workers. (A blank frame a page makes is reached
+// before this: a worker of its reads no more than the page folder's files, through their reader.)
 QWebEngineScript noWorkersScript()
 {
     QWebEngineScript script;
@@ -133,6 +186,19 @@ QList<QByteArray> RecipePage::engineSwitches()
     };
 }
 
+void RecipePage::registerPageScheme()
+{
+    // Addresses with a host, as the web's: relative links resolve within it, and all pages are of one
+    // origin, so that a page sees into its own frames. Not a local scheme: a page address is not let
+    // at files by their own address. Trustworthy, as a file was: what is served never left the
+    // machine, and the pages keep what the engine gives a secure page (and asks its owner for).
+    QWebEngineUrlScheme scheme(PageFolder::Scheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
 QWebEngineProfile *RecipePage::createProfile(const PageFolder &folder, QObject *parent)
 {
     // Off the record: no cache, no cookies, nothing on disk.
@@ -144,7 +210,8 @@ QWebEngineProfile *RecipePage::createProfile(const PageFolder &folder, QObject *
     // noted, anew.
     profile->setPersistentPermissionsPolicy(QWebEngineProfile::PersistentPermissionsPolicy::AskEveryTime);
 #endif
-    profile->setUrlRequestInterceptor(new PageFolderGuard(folder, profile));
+    profile->setUrlRequestInterceptor(new PageRequestGuard(folder, profile));
+    profile->installUrlSchemeHandler(PageFolder::Scheme, new PageFileReader(folder, profile));
     profile->scripts()->insert(noWorkersScript());
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest *download) {
         qCInfo(lcPage, "Refused a download of %s", qPrintable(download->url().toDisplayString()));
@@ -253,7 +320,7 @@ bool RecipePage::acceptNavigationRequest(const QUrl &url, NavigationType, bool)
     // or stopped from here: the engine is in the middle of its own navigation.)
     if (reachOf(m_folder, url) == Reach::Allowed)
         return true;
-    qCInfo(lcPage, "Refused a navigation to %s", qPrintable(url.toDisplayString()));
+    qCInfo(lcPage, "Refused a navigation to %s", qPrintable(m_folder.fileAddress(url).toDisplayString()));
     return false;
 }
 

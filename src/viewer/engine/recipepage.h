@@ -18,8 +18,12 @@ class RecipePage : public QWebEnginePage
     Q_OBJECT
 
 public:
+    // The page addresses, made known to the web engine before it starts (once for the process).
+    static void registerPageScheme();
+
     // The profile the pages of `folder` share: everything in memory, so that nothing is written; no
-    // download; every request of theirs, from a page or a frame, held to the folder; no worker.
+    // download; the folder's files served under page addresses, and nothing else; every request of
+    // theirs, from a page or a frame, held to the folder; no worker.
     static QWebEngineProfile *createProfile(const PageFolder &folder, QObject *parent);
 
     // The web engine's switches for every page process, read once as the engine starts: script memory

@@ -117,7 +117,9 @@ QtMessageHandler testHandler = nullptr;
 
 void noteRefusals(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (qstrcmp(context.category, "quelvaro.page") == 0 && message.startsWith(u"Refused"))
+    // The program's refusals, and the engine's own refusal of a file's address to a page.
+    if (qstrcmp(context.category, "quelvaro.page") == 0
+        && (message.startsWith(u"Refused") || message.contains(u"Not allowed to load local resource: ")))
         refusals.append(message);
     if (qstrcmp(context.category, "quelvaro.page.recovery") == 0)
         recoveryLines.append(message);
@@ -127,7 +129,7 @@ void noteRefusals(QtMsgType type, const QMessageLogContext &context, const QStri
 int refusalsOf(const QString &kind)
 {
     return int(
-        std::count_if(refusals.cbegin(), refusals.cend(), [&](const QString &line) { return line.startsWith(kind); }));
+        std::count_if(refusals.cbegin(), refusals.cend(), [&](const QString &line) { return line.contains(kind); }));
 }
 
 // Runs the event loop, as the program does, until `done` holds or `timeoutMs` have passed; whether it
@@ -270,6 +272,8 @@ private:
     void expectRefusedWindow(const QString &page, const QString &title);
 
     QTemporaryDir m_dir;
+    // The page the view last told the window it shows.
+    QUrl m_shown;
     QTcpServer m_tcp;
     QUdpSocket m_udp;
     int m_connections = 0;
@@ -342,6 +346,8 @@ void tst_WebBrowser::init()
     m_window = new QWidget;
     m_window->resize(636, 430);
     m_browser = new WebBrowser(m_window);
+    m_shown.clear();
+    connect(m_browser, &WebBrowser::loadFinished, m_browser, [this](const QUrl &url) { m_shown = url; });
     m_browser->setGeometry(0, 0, 636, 430);
     m_browser->setSilent(true);
     m_browser->setPageFolder(path(QString()));
@@ -492,7 +498,7 @@ void tst_WebBrowser::everyPermissionRequestIsRefusedAnew()
     for (int time = 1; time <= 2; ++time) {
         QVERIFY(loadAndWait(u"location.html"_s));
         QVERIFY2(waitForTitle(u"location denied"_s), qPrintable(evaluate(u"document.title"_s)));
-        QVERIFY2(runUntil([&] { return refusalsOf(u"Refused file:"_s) == time; }), qPrintable(refusals.join(u'\n')));
+        QVERIFY2(runUntil([&] { return refusalsOf(u" the permission "_s) == time; }), qPrintable(refusals.join(u'\n')));
         QVERIFY(loadAndWait(u"plain.html"_s));
     }
 }
@@ -541,7 +547,7 @@ void tst_WebBrowser::expectRefusedWindow(const QString &page, const QString &tit
     QVERIFY2(waitForTitle(title), qPrintable(evaluate(u"document.title"_s)));
     runFor(300);
     // The view stays on its page and nothing appears.
-    QCOMPARE(view()->url(), QUrl::fromLocalFile(path(page)));
+    QCOMPARE(m_shown, QUrl::fromLocalFile(path(page)));
     QCOMPARE(visibleTopLevels(), 1);
     QVERIFY(loadAndWait(u"plain.html"_s));
 }
@@ -641,8 +647,9 @@ void tst_WebBrowser::pagesKeepWithinTheirFolder_data()
                                      << u"secret.html"_s << framed << secret;
     QTest::newRow("frame of a folder") << QByteArray("<iframe id=f src='@OUTSIDE@/'></iframe>") << u"outside"_s
                                        << framed << u"secret.txt"_s;
-    QTest::newRow("frame by ..") << QByteArray("<iframe id=f src='../outside/secret.html'></iframe>")
-                                 << u"secret.html"_s << framed << secret;
+    QTest::newRow("frame by ..") << QByteArray("<iframe id=f src='../../../outside/secret.html'"
+                                               " onload=\"document.title = 'framed'\"></iframe>")
+                                 << u"title:"_s << framed << secret;
     QTest::newRow("frame by a link") << QByteArray("<iframe id=f src='escape.html'></iframe>") << u"escape.html"_s
                                      << framed << secret;
     QTest::newRow("frame in a linked folder")
@@ -778,7 +785,7 @@ void tst_WebBrowser::ownStylesFramesAndLinksStillWork()
     QVERIFY(loadAndWait(u"link.html"_s));
     clickPage();
     QVERIFY(waitForTitle(u"plain"_s));
-    QCOMPARE(view()->url(), QUrl::fromLocalFile(path(u"plain.html"_s)));
+    QCOMPARE(m_shown, QUrl::fromLocalFile(path(u"plain.html"_s)));
     QCOMPARE(refusals, QStringList());
 }
 

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -20,6 +21,10 @@ private slots:
     void contains();
     void folderThroughALink();
     void folderThatHoldsNothing();
+    void pageAddresses_data();
+    void pageAddresses();
+    void servedFiles_data();
+    void servedFiles();
 
 private:
     QString at(const QString &name) const { return m_root.filePath(name); }
@@ -91,6 +96,66 @@ void tst_PageFolder::folderThatHoldsNothing()
     const PageFolder missing(at(u"gone/txt"_s));
     QVERIFY(missing.contains(QUrl::fromLocalFile(at(u"gone/txt/page.html"_s))));
     QVERIFY(!missing.contains(QUrl::fromLocalFile(at(u"gone/secret.txt"_s))));
+}
+
+void tst_PageFolder::pageAddresses_data()
+{
+    // A file's address, and the page address it is shown under (empty: the same as the file's).
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("page");
+
+    const auto file = [this](const QString &name) { return QUrl::fromLocalFile(at(name)).toString(); };
+    QTest::newRow("a page") << file(u"txt/page.html"_s) << u"quelvaro-page://pages/page.html"_s;
+    QTest::newRow("a page below") << file(u"txt/sub/page.html"_s) << u"quelvaro-page://pages/sub/page.html"_s;
+    QTest::newRow("a link within, as named") << file(u"txt/same.html"_s) << u"quelvaro-page://pages/same.html"_s;
+    QTest::newRow("odd characters") << file(u"txt/a b#c?d%20e.html"_s)
+                                    << u"quelvaro-page://pages/a%20b%23c%3Fd%2520e.html"_s;
+    QTest::newRow("CJK") << file(u"txt/药酒.html"_s) << u"quelvaro-page://pages/%E8%8D%AF%E9%85%92.html"_s;
+    QTest::newRow("an anchor") << file(u"txt/page.html"_s) + u"#part"_s << u"quelvaro-page://pages/page.html#part"_s;
+    QTest::newRow("beside the folder") << file(u"secret.txt"_s) << QString();
+    QTest::newRow("a folder whose name begins alike") << file(u"txt-other/x.html"_s) << QString();
+    QTest::newRow("a web address") << u"http://127.0.0.1/txt/page.html"_s << QString();
+}
+
+void tst_PageFolder::pageAddresses()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, page);
+    const PageFolder folder(at(u"txt"_s));
+    const QUrl address = folder.pageAddress(QUrl(file));
+    QCOMPARE(address.toString(QUrl::FullyEncoded), page.isEmpty() ? QUrl(file).toString(QUrl::FullyEncoded) : page);
+    QCOMPARE(PageFolder::isPageAddress(address), !page.isEmpty());
+    // And back, as the engine hands it on.
+    QCOMPARE(folder.fileAddress(QUrl(address.toString(QUrl::FullyEncoded))), QUrl(file));
+}
+
+void tst_PageFolder::servedFiles_data()
+{
+    // A page address, and the file served for it (empty: none).
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("served");
+
+    QTest::newRow("a page") << u"quelvaro-page://pages/page.html"_s << u"txt/page.html"_s;
+    QTest::newRow("a page below") << u"quelvaro-page://pages/sub/page.html"_s << u"txt/sub/page.html"_s;
+    QTest::newRow("a missing page") << u"quelvaro-page://pages/missing.html"_s << u"txt/missing.html"_s;
+    QTest::newRow("a link within") << u"quelvaro-page://pages/same.html"_s << u"txt/page.html"_s;
+    QTest::newRow("back in through a linked folder")
+        << u"quelvaro-page://pages/up/txt/page.html"_s << u"txt/page.html"_s;
+    QTest::newRow(".. left in") << u"quelvaro-page://pages/../secret.txt"_s << QString();
+    QTest::newRow("encoded slashes") << u"quelvaro-page://pages/..%2F..%2Fsecret.txt"_s << QString();
+    QTest::newRow("encoded .. and slashes") << u"quelvaro-page://pages/%2E%2E%2Fsecret.txt"_s << QString();
+    QTest::newRow("a link out") << u"quelvaro-page://pages/escape.txt"_s << QString();
+    QTest::newRow("through a linked folder") << u"quelvaro-page://pages/up/secret.txt"_s << QString();
+    QTest::newRow("another host") << u"quelvaro-page://other/page.html"_s << QString();
+    QTest::newRow("a file's own address") << QUrl::fromLocalFile(at(u"txt/page.html"_s)).toString() << QString();
+}
+
+void tst_PageFolder::servedFiles()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, served);
+    const QString file = PageFolder(at(u"txt"_s)).servedFile(QUrl(address));
+    QCOMPARE(file, served.isEmpty() ? QString() : QDir(QFileInfo(m_root.path()).canonicalFilePath()).filePath(served));
 }
 
 QTEST_APPLESS_MAIN(tst_PageFolder)

@@ -6,13 +6,13 @@
 
 using namespace Qt::StringLiterals;
 
-Run::Run(const QString &program, const QStringList &arguments)
+Run::Run(const QString &program, const QStringList &arguments, const QString &loggingRules)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_LOGGING_RULES"_s, u"*=false"_s);
+    environment.insert(u"QT_LOGGING_RULES"_s, loggingRules);
     m_process.setProcessEnvironment(environment);
     m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_process.setStandardErrorFile(m_log.open() ? m_log.fileName() : QProcess::nullDevice());
     m_clock.start();
     m_process.start(program, arguments);
     m_process.waitForStarted();
@@ -25,6 +25,12 @@ Run::~Run()
         m_process.kill();
         m_process.waitForFinished();
     }
+}
+
+QByteArray Run::log() const
+{
+    QFile file(m_log.fileName());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 long treePss(qint64 root)

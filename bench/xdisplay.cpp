@@ -48,12 +48,15 @@ void XDisplay::click(int x, int y)
     sync();
 }
 
-void XDisplay::key(unsigned keysym)
+std::chrono::steady_clock::time_point XDisplay::key(unsigned keysym)
 {
     const xcb_keycode_t code = keycode(keysym);
+    const auto pressed = std::chrono::steady_clock::now();
     xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(m_connection);
     xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     sync();
+    return pressed;
 }
 
 void XDisplay::sync()

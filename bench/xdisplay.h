@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <xcb/xcb.h>
 
 // The X display: one pixel at a time, and keys and clicks through the test extension. In-process rather
@@ -26,7 +27,8 @@ public:
     colourpages::Rgb centre() const { return pixel(width() / 2, height() / 2); }
 
     void click(int x, int y);
-    void key(unsigned keysym);
+    // Presses and releases the key; when the press went to the server, on the machine's steady clock.
+    std::chrono::steady_clock::time_point key(unsigned keysym);
 
 private:
     // Waits until the server has handled everything sent so far.

@@ -35,6 +35,7 @@ void WebBrowser::setSilent(bool silent)
 
 void WebBrowser::Navigate(const QString &path)
 {
+    platform::noteSelection("navigation");
     m_url = QUrl::fromLocalFile(path);
     if (startEngine())
         m_view->load(m_url);

@@ -11,6 +11,7 @@
 #include "skinlayout.h"
 #include "window.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QTest>
@@ -48,16 +49,22 @@ QImage emptyDesktop(const WaylandCompositor &compositor)
 // and the screenshot that shows it. `desktop` is the screen before the window came.
 QRect waitForWindow(const WaylandCompositor &compositor, const QImage &desktop, QImage *shot)
 {
+    // Settled: the same place over fresh pictures for longer than the compositor's opening animation
+    // (a quarter of a second in mutter) takes, or a first placement takes to be made again.
+    constexpr qint64 SettledMs = 600;
     QRect window;
+    QElapsedTimer unchanged;
     const bool shown = QTest::qWaitFor(
         [&] {
             const QRect last = window;
             window = compositor.windowGeometry(design::Caption.toString());
-            if (window.isEmpty() || window != last)
+            if (window.isEmpty() || window != last) {
+                unchanged.start();
                 return false;
+            }
             *shot = compositor.screenshot();
             const QPoint caption = window.topLeft() + QPoint(window.width() / 2, 10);
-            return shot->pixel(caption) != desktop.pixel(caption);
+            return unchanged.elapsed() >= SettledMs && shot->pixel(caption) != desktop.pixel(caption);
         },
         30000);
     if (!shown) {

@@ -78,24 +78,24 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
         const QUrl url = info.requestUrl();
-        const QString shown = m_folder.fileAddress(url).toDisplayString();
-        const Reach reach = reachOf(m_folder, url);
+        // Named in the log as the file it is, where it is one.
+        const auto shown = [&] { return m_folder.fileAddress(url).toDisplayString(); };
         if ((PageFolder::isPageAddress(url) || url.isLocalFile())
             && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr) {
-            qCInfo(lcPage, "Refused a script's read of %s", qPrintable(shown));
+            qCInfo(lcPage, "Refused a script's read of %s", qPrintable(shown()));
             info.block(true);
             return;
         }
-        switch (reach) {
+        switch (reachOf(m_folder, url)) {
         case Reach::Allowed:
             return;
         case Reach::OutsideFolder:
             qCInfo(lcPage, "Refused a request outside the page folder (type %d): %s", int(info.resourceType()),
-                   qPrintable(shown));
+                   qPrintable(shown()));
             break;
         case Reach::Network:
             qCInfo(lcPage, "Refused a request to the network (type %d): %s", int(info.resourceType()),
-                   qPrintable(shown));
+                   qPrintable(shown()));
             break;
         }
         info.block(true);

@@ -53,11 +53,12 @@ double steadyMs(steady_clock::time_point time)
 // the first one it noted after the press.
 std::vector<double> ownShares(const QByteArray &log, const std::vector<double> &presses)
 {
+    constexpr QByteArrayView Note = "navigation at ";
     std::vector<double> navigations;
     for (const QByteArray &line : log.split('\n')) {
-        const qsizetype at = line.indexOf("navigation at ");
+        const qsizetype at = line.indexOf(Note);
         if (at >= 0)
-            navigations.push_back(line.mid(at + 14).split(' ').first().toDouble());
+            navigations.push_back(line.mid(at + Note.size()).split(' ').first().toDouble());
     }
     std::vector<double> shares;
     for (const double press : presses) {

@@ -105,8 +105,8 @@ QString PageFolder::servedFile(const QUrl &pageAddress) const
     if (!isPageAddress(pageAddress) || m_path.isEmpty())
         return {};
     // Decoded, a name may hold ".." again, or a slash: the folder's boundary is checked on the file.
-    const QString file = m_path + u'/' + pageAddress.path(QUrl::FullyDecoded);
-    return containsFile(file) ? resolved(file) : QString();
+    const QString file = resolved(m_path + u'/' + pageAddress.path(QUrl::FullyDecoded));
+    return nameBelow(m_path, file).isNull() ? QString() : file;
 }
 
 } // namespace viewer

@@ -25,6 +25,13 @@ void key(const QString &keys)
     tool(u"xdotool"_s, QStringList{u"key"_s, u"--delay"_s, u"30"_s} + keys.split(u' ', Qt::SkipEmptyParts));
 }
 
+void hold(const QString &key, std::chrono::milliseconds length)
+{
+    // One run of the tool, so that nothing of this process's own comes between press and release.
+    tool(u"xdotool"_s,
+         {u"keydown"_s, key, u"sleep"_s, QString::number(double(length.count()) / 1000.0), u"keyup"_s, key});
+}
+
 void type(const QString &text)
 {
     tool(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"60"_s, text});

@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <chrono>
+
 namespace desktop {
 
 struct Window;
@@ -10,6 +12,8 @@ struct Window;
 // Real input through the X test extension, to whichever window has the input focus.
 void activate(const Window &window);
 void key(const QString &keys);
+// Holds one key down for `length`, as a person's press lasts, and lets it go.
+void hold(const QString &key, std::chrono::milliseconds length);
 void type(const QString &text);
 // Gives these characters keys of their own on the keyboard map, before a program under test starts:
 // typing them then needs no change of the map while a program reads it.

@@ -107,18 +107,19 @@ QStringList ScreenReader::spoken() const
     return words;
 }
 
+bool ScreenReader::hasSaid(const QString &text, qsizetype since) const
+{
+    const QStringList words = spoken();
+    for (qsizetype i = since; i < words.size(); ++i) {
+        if (words[i].contains(text))
+            return true;
+    }
+    return false;
+}
+
 bool ScreenReader::waitToSay(const QString &text, qsizetype since, std::chrono::milliseconds timeout)
 {
-    return QTest::qWaitFor(
-        [&] {
-            const QStringList words = spoken();
-            for (qsizetype i = since; i < words.size(); ++i) {
-                if (words[i].contains(text))
-                    return true;
-            }
-            return false;
-        },
-        int(timeout.count()));
+    return QTest::qWaitFor([&] { return hasSaid(text, since); }, int(timeout.count()));
 }
 
 } // namespace desktop

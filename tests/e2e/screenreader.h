@@ -24,8 +24,10 @@ public:
     QString why() const { return m_why; }
     // Everything it has said so far, in order.
     QStringList spoken() const;
-    // Waits until it has said something holding `text` after the first `since` utterances; whether
-    // it did.
+    // Whether it has said something holding `text` after the first `since` utterances; an empty
+    // `text` is any utterance.
+    bool hasSaid(const QString &text, qsizetype since) const;
+    // Waits until it has.
     bool waitToSay(const QString &text, qsizetype since, std::chrono::milliseconds timeout);
 
 private:

@@ -86,11 +86,20 @@ void tst_ScreenReader::readsTheTitlesAndThePage()
 
     // Orca's flat review reads the screen line by line from where the focus is: the page's own lines
     // come, down to the note under its heading. (The keypad's 8 and 9 with Num Lock off, as Orca's
-    // desktop layout has them: Up and Page Up.)
-    bool heard = false;
-    for (int line = 0; line < 15 && !heard; ++line)
-        heard = pressAndHear(line == 0 ? u"KP_Up"_s : u"KP_Prior"_s, NoText, 2s);
-    QVERIFY2(heard, "flat review did not reach the page's note");
+    // desktop layout has them: the current line and the next.) Each key waits for Orca's answer, and
+    // is held as long as a person holds one: Orca 51 starts its review over from the focus on a key
+    // that comes while it still reads the window for the last one (seconds, on a loaded machine), and
+    // on one whose release it meets before it has acted on the press. (A fifth of a second is well
+    // inside the display's 660 ms before a held key repeats.)
+    const qsizetype reviewStart = m_reader->spoken().size();
+    for (int line = 0; line < 15 && !m_reader->hasSaid(NoText, reviewStart); ++line) {
+        const qsizetype before = m_reader->spoken().size();
+        hold(line == 0 ? u"KP_Up"_s : u"KP_Prior"_s, 200ms);
+        QVERIFY2(m_reader->waitToSay({}, before, 30s), "Orca read no line in flat review");
+    }
+    if (!m_reader->hasSaid(NoText, reviewStart))
+        qWarning().noquote() << "Flat review read:" << m_reader->spoken().mid(reviewStart);
+    QVERIFY2(m_reader->hasSaid(NoText, reviewStart), "flat review did not reach the page's note");
 }
 
 QTEST_GUILESS_MAIN(tst_ScreenReader)

@@ -12,15 +12,18 @@ namespace platform {
 
 QString ExeName()
 {
+    static const QString name = [] {
 #if defined(Q_OS_WIN)
-    wchar_t buffer[32768];
-    const DWORD length = GetModuleFileNameW(nullptr, buffer, DWORD(std::size(buffer)));
-    return QString::fromWCharArray(buffer, int(length));
+        wchar_t buffer[32768];
+        const DWORD length = GetModuleFileNameW(nullptr, buffer, DWORD(std::size(buffer)));
+        return QString::fromWCharArray(buffer, int(length));
 #elif defined(Q_OS_LINUX)
-    return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+        return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
 #else
-    return QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+        return QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
 #endif
+    }();
+    return name;
 }
 
 } // namespace platform

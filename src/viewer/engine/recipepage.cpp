@@ -241,16 +241,20 @@ void RecipePage::collectWhenIdle()
 {
     // Every page left behind stays in its process's memory until the next collection, which the
     // script engine times by its own measure: at a held key's pace that is some ten megabytes later.
-    // Once the reader rests on a page, what the pages before it left is collected at once. (Qt 6.4's
-    // engine gives the memory back with it; Qt 6.8's keeps the freed pages for the next pages' scripts
-    // until its own memory reducer runs, some seconds later.)
+    // Once the reader rests on a page, what the pages before it left is collected at once, as the
+    // engine does when memory runs short: Qt 6.11's keeps some 8 MB of freed script memory after a
+    // plain collection, for good, where this one gives it back (it takes the page's process 10 to
+    // 30 ms where the plain one took 4 to 10, at rest). Qt 6.4's engine knows only the plain one,
+    // which gives the memory back there.
     m_idle.setSingleShot(true);
     m_idle.setInterval(IdleMs);
     connect(this, &QWebEnginePage::loadStarted, &m_idle, &QTimer::stop);
     connect(this, &QWebEnginePage::loadFinished, &m_idle, qOverload<>(&QTimer::start));
     connect(&m_idle, &QTimer::timeout, this, [this] {
-        runJavaScript(QStringLiteral("typeof %1 === 'function' && %1()").arg(QLatin1String(Collector)),
-                      QWebEngineScript::ApplicationWorld);
+        runJavaScript(
+            QStringLiteral("typeof %1 === 'function' && %1({type: 'major', execution: 'sync', flavor: 'last-resort'})")
+                .arg(QLatin1String(Collector)),
+            QWebEngineScript::ApplicationWorld);
     });
 }
 

@@ -97,9 +97,10 @@ void tst_ScreenReader::readsTheTitlesAndThePage()
         hold(line == 0 ? u"KP_Up"_s : u"KP_Prior"_s, 200ms);
         QVERIFY2(m_reader->waitToSay({}, before, 30s), "Orca read no line in flat review");
     }
-    if (!m_reader->hasSaid(NoText, reviewStart))
+    const bool heard = m_reader->hasSaid(NoText, reviewStart);
+    if (!heard)
         qWarning().noquote() << "Flat review read:" << m_reader->spoken().mid(reviewStart);
-    QVERIFY2(m_reader->hasSaid(NoText, reviewStart), "flat review did not reach the page's note");
+    QVERIFY2(heard, "flat review did not reach the page's note");
 }
 
 QTEST_GUILESS_MAIN(tst_ScreenReader)

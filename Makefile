@@ -35,8 +35,10 @@ bench: setup-test configure
 	cmake --build --preset default
 	QUELVARO_FORCE_XVFB=1 scripts/with-display.sh tests/support/as-ordinary-user.sh build/bench/quelvaro_bench
 
-build: setup configure
-	cmake --build --preset default
+# The program and what it loads, nothing more.
+build: setup
+	cmake --preset run
+	cmake --build --preset run
 
 setup:
 	scripts/setup.sh

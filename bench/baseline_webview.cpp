@@ -1,6 +1,10 @@
 // Baseline: the toolkit's floor for showing our pages. A bare web view of the page view's size and
 // place in a window of ours, loading the pages of the folder given; Down and Up load the next and the
 // previous page, as the list's keys do in the program.
+#include "catalogue/pagepath.h"
+#include "designvalues.h"
+#include "ui/formgeometry.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -33,10 +37,7 @@ protected:
     }
 
 private:
-    void load()
-    {
-        m_view->load(QUrl::fromLocalFile(QDir(m_folder).filePath(QStringLiteral("medic_wine%1.html").arg(m_page))));
-    }
+    void load() { m_view->load(QUrl::fromLocalFile(QDir(m_folder).filePath(catalogue::pageFileName(m_page)))); }
 
     QWebEngineView *m_view;
     QString m_folder;
@@ -53,13 +54,12 @@ int main(int argc, char *argv[])
         return 2;
     QWidget window;
     window.setWindowTitle(QStringLiteral("Baseline web view"));
-    window.setFixedSize(846, 519);
+    window.setFixedSize(design::ClientSize);
     auto *view = new QWebEngineView(&window);
     view->setGeometry(199, 37, 636, 430);
     PageKeys keys(view, QString::fromLocal8Bit(argv[1]));
     application.installEventFilter(&keys);
-    const QRect desktop = window.screen()->virtualGeometry();
-    window.move(desktop.center() - QPoint(423, 259));
+    window.move(formgeometry::desktopCenter(window.size(), window.screen()->virtualGeometry()));
     window.show();
     return application.exec();
 }

@@ -12,12 +12,15 @@
 #include "designvalues.h"
 #include "figures.h"
 #include "run.h"
+#include "skin/framegeometry.h"
+#include "ui/formgeometry.h"
 #include "xdisplay.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMargins>
 #include <QPoint>
 #include <QStringList>
 #include <QSysInfo>
@@ -121,11 +124,10 @@ double measureStart(XDisplay &display, const QString &program, const QStringList
 QPoint firstTitle(const XDisplay &display)
 {
     const skin::Skin &skin = builtSkin();
-    const int outerWidth = design::ClientWidth + 2 * skin.border;
-    const int outerHeight = design::ClientHeight + skin.captionHeight + skin.border;
-    const int left = display.width() / 2 - outerWidth / 2 + skin.border;
-    const int top = display.height() / 2 - outerHeight / 2 + skin.captionHeight;
-    return {left + 60, top + design::TabRowHeight + design::TitleHeight / 2};
+    const QPoint outer = formgeometry::desktopCenter(skin::outerSize(skin, design::ClientSize),
+                                                     QRect(0, 0, display.width(), display.height()));
+    const QMargins frame = skin::frameMargins(skin);
+    return outer + QPoint(frame.left() + 60, frame.top() + design::TabRowHeight + design::TitleHeight / 2);
 }
 
 // Process start, a click on title 1 as soon as the window is painted, until page 1 is on the screen;
@@ -270,17 +272,37 @@ struct Figures
     bool soakResponsive = true;
 };
 
+// What is being measured, as it goes: the figures come at the end, some 15 minutes later.
+template <class... Args> void progress(const char *format, Args... args)
+{
+    std::fprintf(stderr, format, args...);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
 Figures measure(XDisplay &display, const Programs &programs, const Options &options)
 {
     Figures figures;
+    if (options.startRuns > 0)
+        progress("start to first paint: %d runs of the program and of the bare window", options.startRuns);
     for (int i = 0; i < options.startRuns; ++i) {
         const double real = measureStart(display, programs.quelvaro, {});
-        figures.start.add(real, measureStart(display, programs.widgets, {}));
+        const double bare = measureStart(display, programs.widgets, {});
+        figures.start.add(real, bare);
+        progress("  run %d of %d: %.1f ms, bare window %.1f ms", i + 1, options.startRuns, real, bare);
     }
+    if (options.firstPageRuns > 0)
+        progress("first page at once: %d runs of the program and of the bare view", options.firstPageRuns);
     for (int i = 0; i < options.firstPageRuns; ++i) {
         const double real = measureFirstPage(display, programs, true);
-        figures.firstPage.add(real, measureFirstPage(display, programs, false));
+        const double bare = measureFirstPage(display, programs, false);
+        figures.firstPage.add(real, bare);
+        progress("  run %d of %d: %.1f ms, bare view %.1f ms", i + 1, options.firstPageRuns, real, bare);
     }
+    if (options.selectionRuns > 0)
+        progress("selections and their memory: %d runs of the program and of the bare view, %d timed selections "
+                 "and %d at a held key's pace each",
+                 options.selectionRuns, options.selections, options.held);
     for (int i = 0; i < options.selectionRuns; ++i) {
         SelectionRun runs[2];
         for (const bool quelvaro : {true, false}) {
@@ -295,8 +317,11 @@ Figures measure(XDisplay &display, const Programs &programs, const Options &opti
         figures.firstPagePss.add(runs[0].firstPageMb, runs[1].firstPageMb);
         figures.heldPss.add(runs[0].heldMb, runs[0].firstPageMb);
         figures.bareHeldPss.add(runs[1].heldMb, runs[1].firstPageMb);
+        progress("  run %d of %d: a selection %.1f ms, bare view %.1f ms", i + 1, options.selectionRuns,
+                 runs[0].selectionMs, runs[1].selectionMs);
     }
     if (options.soak > 0) {
+        progress("the soak: %d selections at a held key's pace, one run of the program", options.soak);
         waitForEmptyScreen(display);
         Run run(programs.quelvaro, {});
         const SelectionRun result = measureSelections(display, run, true, 0, options.soak);
@@ -305,6 +330,7 @@ Figures measure(XDisplay &display, const Programs &programs, const Options &opti
         // Still answering: Home goes back to the first page at once.
         display.key(XK_Home);
         figures.soakResponsive = waitForPage(display, 1, 10s);
+        progress("  done: %.1f MB after the soak, %.1f MB after its first page", result.heldMb, result.firstPageMb);
     }
     return figures;
 }

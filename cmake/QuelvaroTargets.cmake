@@ -60,3 +60,22 @@ function(quelvaro_place_engine_beside target)
                 $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_NAME:quelvaro_webengine>
         VERBATIM)
 endfunction()
+
+# quelvaro_add_tool_test(<name> TOOLS <found-program variable>... COMMAND <command>...)
+# A check that outside tools run. Where one of them was not found, the test is there all the same and
+# fails, naming what is missing: a missing tool never passes for a passed check.
+function(quelvaro_add_tool_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "TOOLS;COMMAND")
+    set(missing)
+    foreach(variable IN LISTS arg_TOOLS)
+        if(NOT ${variable})
+            list(APPEND missing ${variable})
+        endif()
+    endforeach()
+    if(missing)
+        list(JOIN missing ", " missing)
+        add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} "-DMISSING=${missing}" -P ${PROJECT_SOURCE_DIR}/cmake/MissingTool.cmake)
+    else()
+        add_test(NAME ${name} COMMAND ${arg_COMMAND})
+    endif()
+endfunction()

@@ -7,12 +7,14 @@ lean_packages=()
 packages=(
     # build
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-webengine-dev qt6-svg-dev libgl-dev libxcb1-dev libxcb-xtest0-dev
+    qt6-base-dev qt6-webengine-dev qt6-svg-dev libgl-dev
     # run: the window font's stand-in (a CJK face of the same text height) and the link opener
     fonts-noto-cjk xdg-utils
 )
 if [ "${1:-}" = "--test" ]; then
     packages+=(
+        # the benchmark's own input and screenshots, through the X server's test extension
+        libxcb1-dev libxcb-xtest0-dev
         # a virtual X server, a small window manager, real input and screenshots
         xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
         # a Wayland session inside the virtual X server, and the toolkit's Wayland platform

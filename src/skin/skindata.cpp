@@ -1,13 +1,20 @@
 #include "skin/skindata.h"
 
-#include "skin/skinpack.h"
+#include "skin/skinreader.h"
 #include "skinengine.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 
 namespace skin {
 
 Q_LOGGING_CATEGORY(lcSkin, "quelvaro.skin", QtWarningMsg)
+
+QByteArray SkinData::builtInSkinStream()
+{
+    QFile stream(QStringLiteral(":/skin/quelvaro.skin"));
+    return stream.open(QIODevice::ReadOnly) ? stream.readAll() : QByteArray();
+}
 
 SkinData::SkinData(QObject *owner, const QByteArray &skinStream, Settings settings)
     : QObject(owner)

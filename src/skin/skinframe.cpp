@@ -1,7 +1,8 @@
 #include "skinframe.h"
 
 #include "platform/windowsystem.h"
-#include "skinstyle.h"
+#include "skin/framegeometry.h"
+#include "windowmenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,8 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace skin {
 namespace {
-
-constexpr int IconSize = 16;
 
 bool holdsColour(const QImage &image, const QColor &colour)
 {
@@ -67,7 +66,7 @@ SkinFrame::SkinFrame(QWidget *window, const Skin &skin, bool hints)
 
 void SkinFrame::takeOverFrame()
 {
-    const QMargins frame(m_skin.border, m_skin.captionHeight, m_skin.border, m_skin.border);
+    const QMargins frame = frameMargins(m_skin);
     const bool fixed = m_window->minimumSize() == m_window->maximumSize();
     const QSize client = m_window->size();
 
@@ -97,7 +96,7 @@ void SkinFrame::takeOverFrame()
             if (!child->isWindow())
                 child->move(child->pos() + QPoint(frame.left(), frame.top()));
         }
-        const QSize outer = client.grownBy(frame);
+        const QSize outer = outerSize(m_skin, client);
         if (fixed)
             m_window->setFixedSize(outer);
         else
@@ -112,20 +111,17 @@ QRect SkinFrame::buttonRect(CaptionButton button) const
     const qsizetype place = m_buttons.indexOf(button);
     if (place < 0)
         return {};
-    const QSize size = m_skin.captionButtonSize;
-    const int right = m_window->width() - m_skin.captionButtonRight;
-    const int left = right - int(place + 1) * size.width() - int(place) * m_skin.captionButtonSpacing;
-    return {QPoint(left, m_skin.captionButtonTop), size};
+    return captionButtonRect(m_skin, m_window->width(), int(place));
 }
 
 QRect SkinFrame::iconRect() const
 {
-    return {m_skin.border + 2, (m_skin.captionHeight - IconSize) / 2, IconSize, IconSize};
+    return captionIconRect(m_skin);
 }
 
 QRect SkinFrame::captionRect() const
 {
-    return {0, 0, m_window->width(), m_skin.captionHeight};
+    return skin::captionRect(m_skin, m_window->width());
 }
 
 SkinFrame::CaptionButton SkinFrame::buttonAt(const QPoint &position) const
@@ -261,26 +257,8 @@ void SkinFrame::press(CaptionButton button)
 QMenu *SkinFrame::windowMenu()
 {
     if (!m_menu) {
-        m_menu = new QMenu(m_window);
+        m_menu = makeWindowMenu(m_window, m_buttons.contains(Minimize), m_windowSystem.movesWithoutButton);
         m_menu->setProperty(WindowMenuProperty, true);
-        const bool minimizes = m_buttons.contains(Minimize);
-        const bool normal = !(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
-        if (minimizes)
-            m_menu->addAction(u"Restore"_s, m_window, &QWidget::showNormal)->setEnabled(!normal);
-        QAction *move = m_menu->addAction(u"Move"_s, this, [this] {
-            if (QWindow *handle = m_window->windowHandle())
-                handle->startSystemMove();
-        });
-        // A compositor that moves a window only while a button it saw pressed is held drops the
-        // request: the item is then offered disabled rather than doing nothing.
-        move->setEnabled(m_windowSystem.movesWithoutButton);
-        if (minimizes) {
-            m_menu->addAction(u"Minimize"_s, m_window, &QWidget::showMinimized);
-            m_menu->addAction(u"Maximize"_s)->setEnabled(false);
-        }
-        m_menu->addSeparator();
-        m_menu->addAction(u"Close\tAlt+F4"_s, m_window, &QWidget::close);
-        m_menu->setAttribute(Qt::WA_DeleteOnClose);
     }
     return m_menu;
 }

@@ -43,8 +43,4 @@ private:
     bool m_focusRects;
 };
 
-// Draws `source`'s row `row` of `rowHeight` (all of it when rowHeight is 0) into `target`, its edges
-// as they are and its middle stretched.
-void drawSliced(QPainter *painter, const QRect &target, const SlicedImage &source, int row = 0, int rowHeight = 0);
-
 } // namespace skin

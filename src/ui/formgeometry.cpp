@@ -1,4 +1,4 @@
-#include "formgeometry.h"
+#include "ui/formgeometry.h"
 
 #include <cstdlib>
 

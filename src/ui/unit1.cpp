@@ -3,7 +3,6 @@
 #include "catalogue/pagepath.h"
 #include "catalogue/recipecatalogue.h"
 #include "core/application.h"
-#include "formgeometry.h"
 #include "identity/identity.h"
 #include "links/siteaddress.h"
 #include "platform/executable.h"
@@ -12,11 +11,11 @@
 #include "platform/startupclock.h"
 #include "platform/windowsystem.h"
 #include "skin/skindata.h"
+#include "ui/formgeometry.h"
 #include "ui_unit1.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -75,9 +74,7 @@ TForm1::TForm1(QWidget *parent)
     // The description's version text, as the product's identity gives it.
     Edit_SoftVer->setText(identity::VersionText.toString());
     // The skin, application-wide, as its stored settings say; read while the window is built.
-    QFile skinStream(u":/skin/quelvaro.skin"_s);
-    SkinData1 = new skin::SkinData(this, skinStream.open(QIODevice::ReadOnly) ? skinStream.readAll() : QByteArray(),
-                                   skin::SkinData::Settings());
+    SkinData1 = new skin::SkinData(this, skin::SkinData::builtInSkinStream(), skin::SkinData::Settings());
     SkinData1->setObjectName(u"SkinData1"_s);
     platform::noteStartup("skin read");
     applyWindowSettings();

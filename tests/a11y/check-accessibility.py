@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """What a screen reader finds in the real program, read over the accessibility bus (AT-SPI).
 
-Run inside a session bus of its own:  dbus-run-session -- check-accessibility.py <program> <caption>
+Run inside a session bus of its own:
+  dbus-run-session -- check-accessibility.py <program> <caption> <exit> <update> <recipes tab> <about tab> <list>
+with the design's names of the window and its controls.
 """
 import os
 import subprocess
@@ -63,19 +65,19 @@ def main():
     program = subprocess.Popen([sys.argv[1]], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         app = find_app(program.pid)
-        caption = sys.argv[2]
+        caption, exit_button, update_button, recipes_tab, about_tab, list_name = sys.argv[2:8]
         frames = wait_for(lambda: named(app, pyatspi.ROLE_FRAME, caption))
         if not frames:
             fail(f"no frame named {caption}")
-        for button in ("退出", "软件更新"):
+        for button in (exit_button, update_button):
             if not named(app, pyatspi.ROLE_PUSH_BUTTON, button):
                 fail(f"no push button named {button}")
-        for tab in ("中医药酒", "关于"):
+        for tab in (recipes_tab, about_tab):
             if not named(app, pyatspi.ROLE_PAGE_TAB, tab):
                 fail(f"no tab named {tab}")
-        lists = named(app, pyatspi.ROLE_LIST, "药酒方")
+        lists = named(app, pyatspi.ROLE_LIST, list_name)
         if not lists:
-            fail("no list named 药酒方")
+            fail(f"no list named {list_name}")
         items = [lists[0].getChildAtIndex(i) for i in range(lists[0].childCount)]
         titles = [item.name for item in items if item.getRole() == pyatspi.ROLE_LIST_ITEM]
         if len(titles) != 200 or titles[11] != TITLE_12:

@@ -1,11 +1,13 @@
 #include "input.h"
 
+#include "designvalues.h"
 #include "harness_p.h"
 #include "tools.h"
 #include "window.h"
 
 #include <QList>
 #include <QStringList>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -67,6 +69,12 @@ void click(const QPoint &screenPoint, int button)
     movePointer(screenPoint);
     pause(150ms);
     tool(u"xdotool"_s, {u"click"_s, QString::number(button)});
+}
+
+void waitOutTypeAhead()
+{
+    // The pause is counted from the last key's arrival; 100 ms more covers its way through the X server.
+    QTest::qWait(int((design::TypeAheadPause + std::chrono::milliseconds(100)).count()));
 }
 
 } // namespace desktop

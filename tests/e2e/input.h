@@ -15,6 +15,9 @@ void key(const QString &keys);
 // Holds one key down for `length`, as a person's press lasts, and lets it go.
 void hold(const QString &key, std::chrono::milliseconds length);
 void type(const QString &text);
+// Waits until the list's type-ahead pause has run out, so that the next letter typed starts a new
+// search.
+void waitOutTypeAhead();
 // Gives these characters keys of their own on the keyboard map, before a program under test starts:
 // typing them then needs no change of the map while a program reads it.
 void mapCharacters(const QString &characters);

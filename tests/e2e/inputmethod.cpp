@@ -4,9 +4,8 @@
 #include "tools.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -34,18 +33,6 @@ Layout=
 0=Default
 )";
 
-bool waitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(100);
-    }
-    return true;
-}
-
 } // namespace
 
 InputMethod::InputMethod(Kind kind)
@@ -71,7 +58,8 @@ QString InputMethod::startFcitx5(const QString &config)
         return u"cannot write fcitx5's profile"_s;
     m_daemon.start(u"fcitx5"_s, {u"--replace"_s});
     // Up once it answers on the session bus.
-    if (!m_daemon.waitForStarted(10000) || !waitUntil([] { return ask(u"fcitx5-remote"_s, {}).has_value(); }, 15000))
+    if (!m_daemon.waitForStarted(10000)
+        || !QTest::qWaitFor([] { return ask(u"fcitx5-remote"_s, {}).has_value(); }, 15000))
         return u"fcitx5 did not come up on the session bus: "_s + m_daemon.errorString();
     setEnvironment("QT_IM_MODULE", "fcitx");
     setEnvironment("XMODIFIERS", "@im=fcitx");
@@ -87,7 +75,7 @@ QString InputMethod::startIBus(const QString &config)
     // Its address is written into its private settings folder; the tools and the program find it by the
     // environment.
     QString address;
-    const bool up = waitUntil(
+    const bool up = QTest::qWaitFor(
         [&] {
             QDir buses(config + u"/ibus/bus"_s);
             const QStringList files = buses.entryList(QDir::Files);
@@ -109,8 +97,8 @@ QString InputMethod::startIBus(const QString &config)
     // where the daemon and the programs share one; the tools take the address.
     setEnvironment("XDG_CONFIG_HOME", config.toUtf8());
     setEnvironment("IBUS_ADDRESS", address.toUtf8());
-    if (!waitUntil([] { return ask(u"ibus"_s, {u"list-engine"_s}).value_or(QString()).contains(u"libpinyin"_s); },
-                   15000))
+    if (!QTest::qWaitFor([] { return ask(u"ibus"_s, {u"list-engine"_s}).value_or(QString()).contains(u"libpinyin"_s); },
+                         15000))
         return u"IBus lists no libpinyin engine"_s;
     setEnvironment("QT_IM_MODULE", "ibus");
     setEnvironment("XMODIFIERS", "@im=ibus");
@@ -140,11 +128,12 @@ bool InputMethod::switchToPinyin()
 {
     if (m_kind == Kind::Fcitx5) {
         ask(u"fcitx5-remote"_s, {u"-o"_s});
-        return waitUntil([] { return ask(u"fcitx5-remote"_s, {u"-n"_s}).value_or(QString()).trimmed() == u"pinyin"; },
-                         5000);
+        return QTest::qWaitFor(
+            [] { return ask(u"fcitx5-remote"_s, {u"-n"_s}).value_or(QString()).trimmed() == u"pinyin"; }, 5000);
     }
     ask(u"ibus"_s, {u"engine"_s, u"libpinyin"_s});
-    return waitUntil([] { return ask(u"ibus"_s, {u"engine"_s}).value_or(QString()).trimmed() == u"libpinyin"; }, 5000);
+    return QTest::qWaitFor([] { return ask(u"ibus"_s, {u"engine"_s}).value_or(QString()).trimmed() == u"libpinyin"; },
+                           5000);
 }
 
 void InputMethod::setEnvironment(const char *name, const QByteArray &value)

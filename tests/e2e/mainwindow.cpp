@@ -1,7 +1,8 @@
 #include "mainwindow.h"
 
+#include "designvalues.h"
 #include "input.h"
-#include "pageview.h"
+#include "pageshown.h"
 #include "program.h"
 
 #include <QTest>
@@ -16,7 +17,7 @@ void startAndFindControls(Program &program, AccessibleControls &controls, const 
     found->window = program.waitForWindow();
     QVERIFY2(!found->window.isNull(), qPrintable(program.errorOutput()));
     activate(found->window);
-    found->titles = controls.find(Role::List, u"药酒方"_s);
+    found->titles = controls.find(Role::List, design::ListName.toString());
     QVERIFY2(found->titles, found->titles.why());
     const Control pageView = controls.pageView();
     QVERIFY2(pageView, pageView.why());
@@ -25,7 +26,7 @@ void startAndFindControls(Program &program, AccessibleControls &controls, const 
 
 void showBuiltPage(AccessibleControls &controls, int row)
 {
-    const Control titles = controls.find(Role::List, u"药酒方"_s);
+    const Control titles = controls.find(Role::List, design::ListName.toString());
     QVERIFY2(titles, titles.why());
     const Control pageView = controls.pageView();
     QVERIFY2(pageView, pageView.why());

@@ -2,6 +2,7 @@
 
 #include "designvalues.h"
 #include "harness_p.h"
+#include "input.h"
 #include "tools.h"
 
 #include <QElapsedTimer>
@@ -115,6 +116,16 @@ Window Program::waitForWindowNamed(const QString &pattern, std::chrono::millisec
         pause(100ms);
     }
     return {};
+}
+
+Window Program::startActive(const QString &executable)
+{
+    if (!start(executable))
+        return {};
+    const Window window = waitForWindow();
+    if (!window.isNull())
+        activate(window);
+    return window;
 }
 
 Window Program::waitForWindow(std::chrono::milliseconds timeout)

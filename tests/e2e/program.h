@@ -23,6 +23,9 @@ public:
     ~Program();
 
     bool start(const QString &executable = {});
+    // Starts it, waits for its main window and activates it, as a person's start does: the window, or
+    // a null one where any step failed.
+    Window startActive(const QString &executable = {});
     // Starts it as root (of a user namespace of its own), as a user may; by default it runs as the
     // test does, an ordinary user.
     void setSuperuser(bool superuser) { m_superuser = superuser; }

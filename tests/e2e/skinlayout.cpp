@@ -1,6 +1,7 @@
 #include "skinlayout.h"
 
 #include "builtskin.h"
+#include "skin/framegeometry.h"
 #include "window.h"
 
 namespace desktop {
@@ -9,28 +10,17 @@ QRect clientArea(const Window &window)
 {
     // A window without the manager's frame has the skin's.
     const QRect geometry = clientGeometry(window);
-    const skin::Skin &skin = builtSkin();
-    return frameExtents(window).isNull()
-               ? geometry.adjusted(skin.border, skin.captionHeight, -skin.border, -skin.border)
-               : geometry;
+    return frameExtents(window).isNull() ? geometry.marginsRemoved(skin::frameMargins(builtSkin())) : geometry;
 }
 
 QPoint captionButton(const QRect &window, int index)
 {
-    const skin::Skin &skin = builtSkin();
-    const QSize size = skin.captionButtonSize;
-    const int right = window.left() + window.width() - skin.captionButtonRight;
-    const int left = right - (index + 1) * size.width() - index * skin.captionButtonSpacing;
-    return QRect(QPoint(left, window.top() + skin.captionButtonTop), size).center();
+    return window.topLeft() + skin::captionButtonRect(builtSkin(), window.width(), index).center();
 }
 
 QPoint captionIcon(const QRect &window)
 {
-    // The frame draws the icon this big, 2 pixels inside the border, in the caption's middle.
-    constexpr int IconSize = 16;
-    const skin::Skin &skin = builtSkin();
-    const QPoint icon(skin.border + 2, (skin.captionHeight - IconSize) / 2);
-    return window.topLeft() + icon + QPoint(IconSize / 2, IconSize / 2);
+    return window.topLeft() + skin::captionIconRect(builtSkin()).center();
 }
 
 } // namespace desktop

@@ -3,7 +3,7 @@
 #include "designvalues.h"
 #include "input.h"
 #include "mainwindow.h"
-#include "pageview.h"
+#include "pageshown.h"
 #include "program.h"
 #include "programcopy.h"
 #include "screen.h"
@@ -160,6 +160,7 @@ void tst_Faults::missingPageFolder()
     start(copy, program);
     if (QTest::currentTestFailed())
         return;
+    // Nothing shows to wait on; the view's failed loads are done within a second of each selection.
     QVERIFY(click(m_main.titles.child(0)));
     QTest::qWait(1500);
     key(u"Down"_s);

@@ -4,7 +4,7 @@
 #include "input.h"
 #include "inputmethod.h"
 #include "mainwindow.h"
-#include "pageview.h"
+#include "pageshown.h"
 #include "program.h"
 #include "programcopy.h"
 #include "tools.h"
@@ -78,7 +78,7 @@ void tst_InputMethods::commitGoesToTheTypeAhead()
     QVERIFY(click(m_main.titles.child(2)));
     QCOMPARE(shownPage(3), 3);
     QVERIFY2(m_inputMethod->switchToPinyin(), "the list's input field did not take pinyin");
-    QTest::qWait(600);
+    waitOutTypeAhead();
 
     // With nothing composed the input method lets the list's keys through.
     key(u"Down"_s);
@@ -90,11 +90,11 @@ void tst_InputMethods::commitGoesToTheTypeAhead()
     // On to title 10, away from the list's top corner.
     tool(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"40"_s, u"--repeat"_s, u"9"_s, u"Down"_s});
     QCOMPARE(shownPage(10), 10);
-    QTest::qWait(600);
+    waitOutTypeAhead();
 
     // While a word is composed nothing is searched: "b" alone would find no title, "bai" neither.
     type(u"bai"_s);
-    QTest::qWait(800);
+    QTest::qWait(800); // a found title shows its page within a few frames of the key
     QCOMPARE(shownPage(10), 10);
     QFETCH(InputMethod::Kind, kind);
     if (kind == InputMethod::Kind::Fcitx5) {
@@ -121,11 +121,11 @@ void tst_InputMethods::commitGoesToTheTypeAhead()
     QVERIFY2(committed == 18 || committed == 44, qPrintable(u"page %1 after the commit"_s.arg(committed)));
 
     // Escape drops a word being composed; nothing is selected by it.
-    QTest::qWait(600);
+    waitOutTypeAhead();
     type(u"bai"_s);
-    QTest::qWait(300);
+    QTest::qWait(300); // the engine takes the letters before Escape comes
     key(u"Escape"_s);
-    QTest::qWait(800);
+    QTest::qWait(800); // as above: a search would have shown its page by now
     QCOMPARE(shownPage(committed), committed);
 }
 

@@ -58,10 +58,8 @@ void tst_Installed::startsThroughBinAndShowsPages()
     AccessibleControls controls(program);
     // Started from elsewhere: the pages are found beside the real executable, not the working folder.
     program.setWorkingDirectory(QDir::tempPath());
-    QVERIFY(program.start(path(u"bin/quelvaro"_s)));
-    const Window window = program.waitForWindow();
+    const Window window = program.startActive(path(u"bin/quelvaro"_s));
     QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
-    activate(window);
 
     // The desktop entry names the window's class, and the window carries the icon.
     const QSettings entry(path(u"share/applications/example.talvenor.Quelvaro.desktop"_s), QSettings::IniFormat);

@@ -18,8 +18,8 @@ using namespace desktop;
 namespace {
 
 const QString Root = identity::SiteBaseUrl.toString();
-const QString UpdateButton = u"软件更新"_s;
-const QString PromotionalLink = u"淘宝天猫正品vu药酒"_s;
+const QString UpdateButton = design::Update.toString();
+const QString PromotionalLink = design::PromoLink.toString();
 
 // An environment by its variables, less those the shells between the program and the browser
 // (xdg-open's and the fake browser's own) set for themselves.
@@ -117,10 +117,8 @@ void tst_Links::clicksReachTheDefaultBrowser()
     FakeBrowser browser;
     Program program(withAccessibility(browser.environment()));
     AccessibleControls controls(program);
-    QVERIFY(program.start());
-    const Window window = program.waitForWindow();
-    QVERIFY(!window.isNull());
-    activate(window);
+    const Window window = program.startActive();
+    QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
 
     QVERIFY(click(controls.find(Role::PushButton, UpdateButton)));
     QTRY_COMPARE_WITH_TIMEOUT(browser.opened(), QStringList{Root + design::UpdatePageTail}, 10000);
@@ -145,10 +143,8 @@ void tst_Links::browserGetsTheProgramsOwnEnvironment()
                                       << u"QT_XCB_GL_INTEGRATION"_s << u"force_s3tc_enable"_s
                                       << u"QTWEBENGINE_DICTIONARIES_PATH=/nowhere"_s));
     AccessibleControls controls(program);
-    QVERIFY(program.start());
-    const Window window = program.waitForWindow();
-    QVERIFY(!window.isNull());
-    activate(window);
+    const Window window = program.startActive();
+    QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
     // The page view is up, with its engine started.
     const Control pageView = controls.pageView();
     QVERIFY2(pageView, pageView.why());
@@ -174,14 +170,12 @@ void tst_Links::noBrowserMeansNothingVisible()
     browser.unregister();
     Program program(withAccessibility(browser.environment() << u"PATH=/usr/bin:/bin"_s));
     AccessibleControls controls(program);
-    QVERIFY(program.start());
-    const Window window = program.waitForWindow();
-    QVERIFY(!window.isNull());
-    activate(window);
+    const Window window = program.startActive();
+    QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
 
     QVERIFY(click(controls.find(Role::PushButton, UpdateButton)));
     QVERIFY(click(controls.find(Role::Label, PromotionalLink)));
-    QTest::qWait(2000);
+    QTest::qWait(2000); // the same clicks reach the browser within a second where it can be started
     QVERIFY(browser.opened().isEmpty());
     QCOMPARE(visibleWindows(program), 1);
     QVERIFY(!program.waitForExit(100ms).has_value());

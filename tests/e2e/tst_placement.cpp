@@ -1,5 +1,6 @@
 // Where the window opens, start after start, each on a desktop of its own making: the first start on a
 // new X server, and starts in a row on one, most of them on a busy machine.
+#include "designvalues.h"
 #include "program.h"
 #include "screen.h"
 #include "virtualdisplay.h"
@@ -76,7 +77,7 @@ void tst_Placement::centredOnEveryStart()
             const QPoint centred(screen.width() / 2 - outer.width() / 2, screen.height() / 2 - outer.height() / 2);
             const QString where =
                 u"desktop %1, start %2%3"_s.arg(desktopNumber).arg(start).arg(busy ? u", busy"_s : u""_s);
-            QVERIFY2(outer.size() == QSize(854, 551), qPrintable(where));
+            QVERIFY2(outer.size() == design::OuterSize, qPrintable(where));
             if (outer.topLeft() != centred) {
                 keepScreenshot(screenshot(), u"placement-wrong"_s);
                 QFAIL(qPrintable(u"%1: the window opened at %2,%3 instead of %4,%5"_s.arg(where)

@@ -70,14 +70,14 @@ void tst_ScreenReader::readsTheTitlesAndThePage()
     activate(window);
     // Orca names the window as it becomes active, then the control with the focus.
     QVERIFY(m_reader->waitToSay(design::Caption.toString(), beforeActivation, 20s));
-    QVERIFY(m_reader->waitToSay(u"退出"_s, beforeActivation, 10s));
+    QVERIFY(m_reader->waitToSay(design::Exit.toString(), beforeActivation, 10s));
 
     // Tab past the update button and the tab row to the list, which says its name; the arrows then
     // read the titles. (The first key can take long: in runs by hand, with Orca started just before
     // the program, it reached Orca 21 s late, after Qt's call to the accessibility bus timed out.)
-    QVERIFY(pressAndHear(u"Tab"_s, u"软件更新"_s, 40s));
-    QVERIFY(pressAndHear(u"Tab"_s, u"中医药酒"_s));
-    QVERIFY(pressAndHear(u"Tab"_s, u"药酒方"_s));
+    QVERIFY(pressAndHear(u"Tab"_s, design::Update.toString(), 40s));
+    QVERIFY(pressAndHear(u"Tab"_s, design::RecipesTab.toString()));
+    QVERIFY(pressAndHear(u"Tab"_s, design::ListName.toString()));
     QVERIFY(pressAndHear(u"Down"_s, RecipeCatalogue::title(2)));
     QVERIFY(pressAndHear(u"Down"_s, RecipeCatalogue::title(3)));
 

@@ -1,5 +1,7 @@
 // The themed window of the real program, looked at on a real X server.
 #include "accessibility.h"
+#include "builtskin.h"
+#include "designvalues.h"
 #include "identity/identity.h"
 #include "input.h"
 #include "program.h"
@@ -16,12 +18,13 @@ using namespace desktop;
 
 namespace {
 
-const QColor Face(237, 237, 237);
-const QColor ListBorder(172, 168, 153);
-const QString ExitButton = u"退出"_s;
-const QString UpdateButton = u"软件更新"_s;
-const QString FirstTab = u"中医药酒"_s;
-const QString AboutTab = u"关于"_s;
+const QColor Face = design::Face;
+// The list's outer border is the skin's own choice.
+const QColor ListBorder = builtSkin().listBorder;
+const QString ExitButton = design::Exit.toString();
+const QString UpdateButton = design::Update.toString();
+const QString FirstTab = design::RecipesTab.toString();
+const QString AboutTab = design::AboutTab.toString();
 
 bool isOrange(const QColor &c)
 {
@@ -96,17 +99,15 @@ bool tst_SkinWindow::start(const QStringList &environment)
 {
     m_program = std::make_unique<Program>(environment);
     m_controls = std::make_unique<AccessibleControls>(*m_program);
-    if (!m_program->start())
-        return false;
-    m_window = m_program->waitForWindow();
+    m_window = m_program->startActive();
     if (m_window.isNull()) {
         qWarning("No window: %s", qPrintable(m_program->errorOutput()));
         return false;
     }
-    activate(m_window);
     m_outer = clientGeometry(m_window);
     m_client = clientArea(m_window);
-    // Away from the window, so that nothing shows a look under the pointer unasked.
+    // Away from the window, so that nothing shows a look under the pointer unasked. (Nothing to wait
+    // on: 300 ms covers the frame's pointer check, every 250 ms, and the repaint after it.)
     movePointer(QPoint(5, 5));
     QTest::qWait(300);
     return true;
@@ -129,8 +130,8 @@ void tst_SkinWindow::cleanup()
 void tst_SkinWindow::frameSizeAndOutline()
 {
     QVERIFY(start());
-    QCOMPARE(m_outer.size(), QSize(854, 551));
-    QCOMPARE(m_client.size(), QSize(846, 519));
+    QCOMPARE(m_outer.size(), design::OuterSize);
+    QCOMPARE(m_client.size(), design::ClientSize);
     QVERIFY(frameExtents(m_window).isNull());
     const QSize screen = screenSize();
     QCOMPARE(m_outer.topLeft(), QPoint(screen.width() / 2 - 427, screen.height() / 2 - 275));
@@ -149,12 +150,12 @@ void tst_SkinWindow::frameSizeAndOutline()
 void tst_SkinWindow::coloursOfTheClientArea()
 {
     QVERIFY(start(withAccessibility()));
-    const QRect list = placeOf(Role::List, u"药酒方"_s);
+    const QRect list = placeOf(Role::List, design::ListName.toString());
     QVERIFY(!list.isEmpty());
     const Control pageView = m_controls->pageView();
     QVERIFY2(pageView, pageView.why());
     const QRect view = pageView.extents();
-    const QRect promotion = placeOf(Role::Label, u"淘宝天猫正品vu药酒"_s);
+    const QRect promotion = placeOf(Role::Label, design::PromoLink.toString());
     QVERIFY(!promotion.isEmpty());
     const QRect update = placeOf(Role::PushButton, UpdateButton);
     QVERIFY(!update.isEmpty());
@@ -168,8 +169,7 @@ void tst_SkinWindow::coloursOfTheClientArea()
     QCOMPARE(shot.pixelColor(list.left(), list.center().y()), ListBorder);
     QCOMPARE(shot.pixelColor(list.left() + 1, list.center().y()), Face);
     // The page view before the first page shows the face colour too.
-    QTest::qWait(500);
-    QCOMPARE(screenshot().pixelColor(view.center()), Face);
+    QTRY_COMPARE(screenshot().pixelColor(view.center()), Face);
 }
 
 void tst_SkinWindow::buttonLooks()
@@ -191,16 +191,14 @@ void tst_SkinWindow::buttonLooks()
     QVERIFY(!hasDottedLine(start, update));
     // The update button under the pointer: edged in orange; the Exit button is not.
     movePointer(update.center());
-    QTest::qWait(400);
-    const QImage hover = screenshot();
+    QImage hover;
+    QTRY_VERIFY(edgeHas(hover = screenshot(), update, isOrange));
     keepScreenshot(hover.copy(m_outer), u"skin-button-hover"_s);
-    QVERIFY(edgeHas(hover, update, isOrange));
     QVERIFY(!edgeHas(hover, exit, isOrange));
     // Under the pointer, the focused button keeps its dotted rectangle.
     movePointer(exit.center());
-    QTest::qWait(400);
-    const QImage focusedHover = screenshot();
-    QVERIFY(edgeHas(focusedHover, exit, isOrange));
+    QImage focusedHover;
+    QTRY_VERIFY(edgeHas(focusedHover = screenshot(), exit, isOrange));
     QVERIFY(hasDottedLine(focusedHover, exit));
 }
 
@@ -209,13 +207,15 @@ void tst_SkinWindow::tabRowShowsTheFocus()
     QVERIFY(start(withAccessibility()));
     const QRect tabRow = placeOf(Role::PageTab, FirstTab) | placeOf(Role::PageTab, AboutTab);
     QVERIFY(!tabRow.isEmpty());
+    const QRect update = placeOf(Role::PushButton, UpdateButton);
+    QVERIFY(!update.isEmpty());
     key(u"Tab"_s); // from the Exit button to the update button
-    QTest::qWait(300);
+    QTRY_VERIFY(hasDottedLine(screenshot(), update));
     const QImage before = screenshot().copy(tabRow);
     QVERIFY(!hasDottedLine(before, before.rect()));
     key(u"Tab"_s); // on to the tab row
-    QTest::qWait(300);
-    const QImage after = screenshot().copy(tabRow);
+    QImage after;
+    QTRY_VERIFY(hasDottedLine(after = screenshot().copy(tabRow), QRect(QPoint(), tabRow.size())));
     keepScreenshot(after, u"skin-tab-focus"_s);
     QVERIFY(after != before);
     QVERIFY(hasDottedLine(after, after.rect()));
@@ -226,6 +226,7 @@ void tst_SkinWindow::captionButtons()
     QVERIFY(start());
     // Maximize is there and does nothing.
     click(captionButton(m_outer, 1));
+    // (Nothing to wait on: a maximized window is resized within a few frames of the click.)
     QTest::qWait(500);
     QCOMPARE(clientGeometry(m_window), m_outer);
     QVERIFY(!tool(u"xprop"_s, {u"-id"_s, m_window.id, u"_NET_WM_STATE"_s}).contains(u"MAXIMIZED"));
@@ -255,7 +256,7 @@ void tst_SkinWindow::captionDragMovesTheWindow()
     for (int step = 1; step <= 10; ++step) {
         tool(u"xdotool"_s,
              {u"mousemove"_s, QString::number(grip.x() + 10 * step), QString::number(grip.y() + 5 * step)});
-        QTest::qWait(30);
+        QTest::qWait(30); // a person's drag: a step every 30 ms
     }
     tool(u"xdotool"_s, {u"mouseup"_s, u"1"_s});
     // The window manager follows the pointer from the first movement on, which starts the move.
@@ -269,9 +270,11 @@ void tst_SkinWindow::windowMenu()
 {
     QVERIFY(start());
     const int before = visibleWindows(*m_program);
+    const QImage closed = screenshot().copy(m_outer);
     click(captionIcon(m_outer));
     QTRY_COMPARE(visibleWindows(*m_program), before + 1);
-    QTest::qWait(300);
+    // The menu's picture, for a person to look at: once it is drawn.
+    QTRY_VERIFY(screenshot().copy(m_outer) != closed);
     keepScreenshot(screenshot().copy(m_outer.adjusted(0, 0, 0, 0)), u"skin-window-menu"_s);
     key(u"Escape"_s);
     QTRY_COMPARE(visibleWindows(*m_program), before);
@@ -284,7 +287,7 @@ void tst_SkinWindow::captionButtonHint()
     const QPoint close = captionButton(m_outer, 0);
     movePointer(close);
     // Not yet at half a second, shown after a second and a bit, gone after three and a half.
-    QTest::qWait(500);
+    QTest::qWait(500); // half of the hint's 1,000 ms: nothing is due yet
     QCOMPARE(visibleWindows(*m_program), before);
     QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(*m_program), before + 1, 1500);
     keepScreenshot(screenshot().copy(m_outer.adjusted(0, 0, 0, 60)), u"skin-caption-hint"_s);
@@ -321,6 +324,7 @@ void tst_SkinWindow::leavingCaptionButtonIntoAControl()
     movePointer(tab.center());
     QTRY_COMPARE_WITH_TIMEOUT(screenshot().pixelColor(face), normal, 1000);
     QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(*m_program), 1, 600);
+    // Past when the hint would have come back (1,000 ms of rest on a button), had the count gone on.
     QTest::qWait(1500);
     QCOMPARE(visibleWindows(*m_program), 1);
     QCOMPARE(screenshot().pixelColor(face), normal);
@@ -333,18 +337,21 @@ void tst_SkinWindow::aboutTab()
     QVERIFY2(pageView, pageView.why());
     const QRect view = pageView.extents();
     QVERIFY(click(m_controls->find(Role::PageTab, AboutTab)));
-    QTest::qWait(400);
     // The maker and the site's host, shown once its tab is.
-    const QRect siteName = placeOf(Role::Label, u"Talvenor "_s + QUrl(identity::SiteBaseUrl.toString()).host());
-    QVERIFY(!siteName.isEmpty());
-    const QImage shot = screenshot();
-    keepScreenshot(shot.copy(m_outer), u"skin-about"_s);
+    const QString siteText = design::SiteName.toString() + u' ' + QUrl(identity::SiteBaseUrl.toString()).host();
+    QRect siteName;
+    QTRY_VERIFY(!(siteName = placeOf(Role::Label, siteText)).isEmpty());
     // The site's name stands on the face colour of the page, where the page view stood on the first tab.
-    bool text = false;
-    for (int x = siteName.left(); x <= siteName.right() && !text; ++x)
-        text = qGray(shot.pixel(x, siteName.center().y())) < 100;
-    QVERIFY(text);
-    QCOMPARE(shot.pixelColor(view.topLeft() + QPoint(1, 300)), Face);
+    const auto showsText = [&](const QImage &shot) {
+        for (int x = siteName.left(); x <= siteName.right(); ++x) {
+            if (qGray(shot.pixel(x, siteName.center().y())) < 100)
+                return true;
+        }
+        return false;
+    };
+    QImage shot;
+    QTRY_VERIFY(showsText(shot = screenshot()) && shot.pixelColor(view.topLeft() + QPoint(1, 300)) == Face);
+    keepScreenshot(shot.copy(m_outer), u"skin-about"_s);
 }
 
 QTEST_GUILESS_MAIN(tst_SkinWindow)

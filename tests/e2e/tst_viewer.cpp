@@ -2,7 +2,7 @@
 #include "accessibility.h"
 #include "input.h"
 #include "mainwindow.h"
-#include "pageview.h"
+#include "pageshown.h"
 #include "program.h"
 #include "programcopy.h"
 #include "screen.h"
@@ -101,13 +101,13 @@ void tst_Viewer::typedCharactersFindTitles()
 {
     QVERIFY(click(m_main.titles.child(2)));
     QCOMPARE(shownPage(3), 3);
-    QTest::qWait(600);
+    waitOutTypeAhead();
     type(u"白"_s);
     QCOMPARE(shownPage(18), 18);
-    QTest::qWait(600);
+    waitOutTypeAhead();
     type(u"白术"_s);
     QCOMPARE(shownPage(28), 28);
-    QTest::qWait(600);
+    waitOutTypeAhead();
     key(u"BackSpace"_s);
     QCOMPARE(shownPage(1), 1);
 }
@@ -116,9 +116,9 @@ void tst_Viewer::latinLetterChangesNothing()
 {
     QVERIFY(click(m_main.titles.child(4)));
     QCOMPARE(shownPage(5), 5);
-    QTest::qWait(600);
+    waitOutTypeAhead();
     type(u"b"_s);
-    QTest::qWait(800);
+    QTest::qWait(800); // a found title shows its page within a few frames of the key
     QCOMPARE(shownPage(5), 5);
 }
 
@@ -127,10 +127,8 @@ void tst_Viewer::builtPageNextToItsTitle()
     // The program as built, with its own pages.
     Program program(withAccessibility());
     AccessibleControls controls(program);
-    QVERIFY(program.start());
-    const Window window = program.waitForWindow();
-    QVERIFY(!window.isNull());
-    activate(window);
+    const Window window = program.startActive();
+    QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
     showBuiltPage(controls, 11);
     if (QTest::currentTestFailed())
         return;

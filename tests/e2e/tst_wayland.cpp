@@ -177,7 +177,7 @@ void tst_Wayland::session()
 
     // A click on the first title shows page 1. The program cannot know where its window stands, so
     // the controls are placed within it.
-    const Control titles = controls.find(Role::List, u"药酒方"_s);
+    const Control titles = controls.find(Role::List, design::ListName.toString());
     QVERIFY2(titles, titles.why());
     const Control pageView = controls.pageView();
     QVERIFY2(pageView, pageView.why());

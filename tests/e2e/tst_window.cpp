@@ -17,8 +17,6 @@ using namespace desktop;
 
 namespace {
 
-constexpr QSize ClientSize(846, 519);
-
 // Ends as every orderly end does: of itself, with no crash, with exit code 0.
 void endsInOrder(Program &program)
 {
@@ -84,7 +82,7 @@ void tst_Window::opensCentredWithCaption()
     QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
 
     QCOMPARE(name(window), design::Caption);
-    QCOMPARE(clientArea(window).size(), ClientSize);
+    QCOMPARE(clientArea(window).size(), design::ClientSize);
     const QSize frame = frameGeometry(window).size();
     const QSize screen = screenSize();
     // (A window manager that tells its frame late has the window placed again at its first paint.)
@@ -101,27 +99,26 @@ void tst_Window::listShowsTitlesLineByLine()
     QVERIFY(program.start());
     const Window window = program.waitForWindow();
     QVERIFY(!window.isNull());
-    const Control titles = controls.find(Role::List, u"药酒方"_s);
+    const Control titles = controls.find(Role::List, design::ListName.toString());
     QVERIFY2(titles, titles.why());
-    QTest::qWait(500);
     const QRect list = titles.extents();
 
-    const QImage first = screenshot();
+    QImage first;
+    QList<bool> bands;
+    QTRY_VERIFY(!(bands = textInBands(first = screenshot(), list, design::TitleHeight)).contains(false));
     keepScreenshot(first.copy(frameGeometry(window)), u"window"_s);
-    const QList<bool> bands = textInBands(first, list, 19);
     QCOMPARE(bands.size(), 22);
-    QVERIFY2(!bands.contains(false), "every line of the list holds a title");
 
     // Tab to the list and go to its end: the last title is selected at the bottom.
     activate(window);
     key(u"Tab Tab Tab End"_s);
-    QTest::qWait(400);
-    const QImage end = screenshot();
-    keepScreenshot(end.copy(frameGeometry(window)), u"list-end"_s);
     // A band of one line's height at the bottom of the list is filled with the selection colour.
     // (Measured right of the short last titles, where no text stands; the selection is a strong colour,
     // the rest of the list white or grey.)
     const int x = list.left() + 150;
+    QImage end;
+    QTRY_VERIFY((end = screenshot()).pixelColor(x, list.bottom() - 10).hsvSaturation() > 80);
+    keepScreenshot(end.copy(frameGeometry(window)), u"list-end"_s);
     int selectedRows = 0;
     for (int y = list.top(); y < list.bottom(); ++y)
         selectedRows += end.pixelColor(x, y).hsvSaturation() > 80;
@@ -132,10 +129,8 @@ void tst_Window::listShowsTitlesLineByLine()
 void tst_Window::escapeDoesNothing()
 {
     Program program;
-    QVERIFY(program.start());
-    const Window window = program.waitForWindow();
-    QVERIFY(!window.isNull());
-    activate(window);
+    const Window window = program.startActive();
+    QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
     key(u"Escape"_s);
     QVERIFY(!program.waitForExit(1500ms).has_value());
 }
@@ -152,10 +147,8 @@ void tst_Window::keysClose()
 {
     QFETCH(QString, keys);
     Program program;
-    QVERIFY(program.start());
-    const Window window = program.waitForWindow();
-    QVERIFY(!window.isNull());
-    activate(window);
+    const Window window = program.startActive();
+    QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
     key(keys);
     endsInOrder(program);
 }
@@ -163,10 +156,8 @@ void tst_Window::keysClose()
 void tst_Window::windowManagerCloses()
 {
     Program program;
-    QVERIFY(program.start());
-    const Window window = program.waitForWindow();
-    QVERIFY(!window.isNull());
-    activate(window);
+    const Window window = program.startActive();
+    QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
     tool(u"wmctrl"_s, {u"-i"_s, u"-c"_s, window.id});
     endsInOrder(program);
 }
@@ -175,11 +166,9 @@ void tst_Window::exitButtonCloses()
 {
     Program program(withAccessibility());
     AccessibleControls controls(program);
-    QVERIFY(program.start());
-    const Window window = program.waitForWindow();
-    QVERIFY(!window.isNull());
-    activate(window);
-    QVERIFY(click(controls.find(Role::PushButton, u"退出"_s)));
+    const Window window = program.startActive();
+    QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
+    QVERIFY(click(controls.find(Role::PushButton, design::Exit.toString())));
     endsInOrder(program);
 }
 
@@ -195,10 +184,8 @@ void tst_Window::signalsEndIt()
 {
     QFETCH(int, signalNumber);
     Program program;
-    QVERIFY(program.start());
-    const Window window = program.waitForWindow();
-    QVERIFY(!window.isNull());
-    activate(window);
+    const Window window = program.startActive();
+    QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
     program.signal(signalNumber);
     endsInOrder(program);
 }

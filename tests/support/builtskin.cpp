@@ -1,6 +1,6 @@
 #include "builtskin.h"
 
-#include "skin/skinpack.h"
+#include "skin/skinreader.h"
 
 #include <QFile>
 

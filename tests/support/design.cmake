@@ -12,6 +12,8 @@ set(QUELVARO_DESIGN_UPDATE "软件更新")
 set(QUELVARO_DESIGN_PROMO_LINK "淘宝天猫正品vu药酒")
 set(QUELVARO_DESIGN_RECIPES_TAB "中医药酒")
 set(QUELVARO_DESIGN_ABOUT_TAB "关于")
+# The recipe list's name, as a screen reader says it.
+set(QUELVARO_DESIGN_LIST_NAME "药酒方")
 set(QUELVARO_DESIGN_SITE_NAME "Talvenor")
 set(QUELVARO_DESIGN_NOTICE "本软件所载药酒方仅供参考，请在医师指导下使用。")
 # The site addresses after the site's root, which is a setting.
@@ -22,3 +24,15 @@ set(QUELVARO_DESIGN_CLIENT_WIDTH 846)
 set(QUELVARO_DESIGN_CLIENT_HEIGHT 519)
 set(QUELVARO_DESIGN_TAB_ROW_HEIGHT 37)
 set(QUELVARO_DESIGN_TITLE_HEIGHT 19)
+# The skin's frame: its caption strip's height and its borders' width, and the window's outer size with it.
+set(QUELVARO_DESIGN_CAPTION_HEIGHT 28)
+set(QUELVARO_DESIGN_BORDER 4)
+set(QUELVARO_DESIGN_OUTER_WIDTH 854)
+set(QUELVARO_DESIGN_OUTER_HEIGHT 551)
+# A tab page's place in the tab control: left, top, width, height.
+set(QUELVARO_DESIGN_SHEET_RECT "0, 37, 846, 426")
+# The pause after which a typed letter starts a new type-ahead search.
+set(QUELVARO_DESIGN_TYPE_AHEAD_PAUSE_MS 500)
+# The skin's face and highlight colours: red, green, blue.
+set(QUELVARO_DESIGN_FACE "237, 237, 237")
+set(QUELVARO_DESIGN_HIGHLIGHT "176, 0, 0")

@@ -2,6 +2,7 @@
 // one another.
 #include "catalogue/recipecatalogue.h"
 #include "catalogue/recipetitle.h"
+#include "designvalues.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +96,7 @@ private slots:
     void everyTitleHasItsPage();
     void linksStayAmongThePages();
     void variantsAndIndicationsAreLinked();
+    void styleSheetIsTheWindows();
 };
 
 void tst_Pages::everyTitleHasItsPage()
@@ -152,6 +154,20 @@ void tst_Pages::variantsAndIndicationsAreLinked()
     // an indication shared by four other titles.
     QCOMPARE(linksOf(3), QList<int>());
     QCOMPARE(linksOf(4), (QList<int>{6, 7, 188, 190}));
+}
+
+void tst_Pages::styleSheetIsTheWindows()
+{
+    QFile file(QDir(pagesFolder()).filePath(u"style.css"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString sheet = QString::fromUtf8(file.readAll());
+    const auto rgb = [](const QColor &colour) {
+        return u"rgb(%1, %2, %3)"_s.arg(colour.red()).arg(colour.green()).arg(colour.blue());
+    };
+    QVERIFY2(!sheet.contains(u'@'), "a value of the template was left unfilled");
+    QVERIFY(sheet.contains(u"background: " + rgb(design::Face) + u';'));
+    QCOMPARE(sheet.count(u"color: " + rgb(design::Highlight) + u';'), 2); // the heading and the links
+    QVERIFY(sheet.contains(u"font-family: \"微软雅黑\", "_s));
 }
 
 QTEST_APPLESS_MAIN(tst_Pages)

@@ -4,6 +4,7 @@
 //   makeskin <skin.ini> <output.skin>
 #include "skin/skin.h"
 #include "skin/skinpack.h"
+#include "skin/skinreader.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -27,12 +26,6 @@ using namespace Qt::StringLiterals;
 using skin::SkinData;
 
 namespace {
-
-QByteArray builtSkin()
-{
-    QFile file(QString::fromUtf8(QUELVARO_SKIN_FILE));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const QColor Face(237, 237, 237);
 const QColor ListBorder(172, 168, 153);
@@ -62,7 +55,7 @@ struct Window : QWidget
 // The built skin with one value of its description changed.
 QByteArray skinWith(const QByteArray &key, const QByteArray &value)
 {
-    QList<skin::PackEntry> entries = skin::unpack(builtSkin()).value_or(QList<skin::PackEntry>());
+    QList<skin::PackEntry> entries = skin::unpack(SkinData::builtInSkinStream()).value_or(QList<skin::PackEntry>());
     for (skin::PackEntry &entry : entries) {
         if (entry.first != u"skin.ini")
             continue;
@@ -79,7 +72,7 @@ QByteArray skinWith(const QByteArray &key, const QByteArray &value)
 // The built skin with one pixel of its frame's image in the cut-out colour.
 QByteArray skinWithCutOutAt(const QPoint &pixel)
 {
-    QList<skin::PackEntry> entries = skin::unpack(builtSkin()).value_or(QList<skin::PackEntry>());
+    QList<skin::PackEntry> entries = skin::unpack(SkinData::builtInSkinStream()).value_or(QList<skin::PackEntry>());
     for (skin::PackEntry &entry : entries) {
         if (entry.first != u"frame.png")
             continue;
@@ -172,7 +165,7 @@ private:
 void tst_Skin::activate(bool on)
 {
     m_owner = std::make_unique<QObject>();
-    m_skin = on ? new SkinData(m_owner.get(), builtSkin(), SkinData::Settings()) : nullptr;
+    m_skin = on ? new SkinData(m_owner.get(), SkinData::builtInSkinStream(), SkinData::Settings()) : nullptr;
 }
 
 void tst_Skin::brokenSkinLeavesTheSystemLook()
@@ -275,7 +268,7 @@ void tst_Skin::controlKindsFollowTheSettings()
     m_owner = std::make_unique<QObject>();
     SkinData::Settings settings;
     settings.SkinControls &= ~SkinData::ControlKinds(SkinData::xcButton | SkinData::xcSystemMenu);
-    new SkinData(m_owner.get(), builtSkin(), settings);
+    new SkinData(m_owner.get(), SkinData::builtInSkinStream(), settings);
     Window window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -300,7 +293,7 @@ void tst_Skin::onlyTheOwnersWindowWhenSoSet()
     Window owner, other;
     SkinData::Settings settings;
     settings.SkinFormtype = SkinData::sfOnlyThisForm;
-    auto *data = new SkinData(&owner, builtSkin(), settings);
+    auto *data = new SkinData(&owner, SkinData::builtInSkinStream(), settings);
     QVERIFY(data->Active());
     owner.show();
     other.show();
@@ -474,7 +467,7 @@ void tst_Skin::focusedButtonShowsDottedRectangle()
     m_owner = std::make_unique<QObject>();
     SkinData::Settings settings;
     settings.Options = options;
-    new SkinData(m_owner.get(), builtSkin(), settings);
+    new SkinData(m_owner.get(), SkinData::builtInSkinStream(), settings);
     Window window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -502,7 +495,7 @@ void tst_Skin::repaintsLeaveNothingInTheCache()
     // left another copy of the arrows there every time a scroll bar was drawn, with no end. In a small
     // cache an entry put in first is then pushed out.
     m_owner = std::make_unique<QObject>();
-    new SkinData(m_owner.get(), builtSkin(), SkinData::Settings());
+    new SkinData(m_owner.get(), SkinData::builtInSkinStream(), SkinData::Settings());
     PartsWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,5 +1,6 @@
 // The packed skin file: what reads, and what is refused as unreadable.
 #include "skin/skinpack.h"
+#include "skin/skinreader.h"
 
 #include <QFile>
 #include <QProcess>
@@ -10,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray builtSkin()
+QByteArray builtSkinFile()
 {
     QFile file(QString::fromUtf8(QUELVARO_SKIN_FILE));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -18,7 +19,7 @@ QByteArray builtSkin()
 
 QList<skin::PackEntry> builtEntries()
 {
-    return skin::unpack(builtSkin()).value_or(QList<skin::PackEntry>());
+    return skin::unpack(builtSkinFile()).value_or(QList<skin::PackEntry>());
 }
 
 QByteArray withEntry(const QString &name, const QByteArray &data)
@@ -65,7 +66,7 @@ private slots:
 void tst_SkinPack::builtSkinReads()
 {
     QString error;
-    const std::optional<skin::Skin> skin = skin::readSkin(builtSkin(), &error);
+    const std::optional<skin::Skin> skin = skin::readSkin(builtSkinFile(), &error);
     if (!skin)
         QFAIL(qPrintable(error));
     QCOMPARE(skin->face, QColor(237, 237, 237));
@@ -92,7 +93,7 @@ void tst_SkinPack::packRoundTrips()
 void tst_SkinPack::unreadable_data()
 {
     QTest::addColumn<QByteArray>("packed");
-    const QByteArray good = builtSkin();
+    const QByteArray good = builtSkinFile();
     QTest::newRow("nothing") << QByteArray();
     QTest::newRow("garbage") << QByteArray("this is not a skin file at all");
     QTest::newRow("truncated") << good.left(good.size() / 2);

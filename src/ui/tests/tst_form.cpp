@@ -2,13 +2,13 @@
 #include "catalogue/recipecatalogue.h"
 #include "core/application.h"
 #include "designvalues.h"
-#include "formgeometry.h"
 #include "freshform.h"
 #include "guitestmain.h"
 #include "links/siteaddress.h"
 #include "listbox.h"
 #include "pagecontrol.h"
 #include "platform/fonts.h"
+#include "ui/formgeometry.h"
 #include "ui/unit1.h"
 
 #include <QFontMetrics>
@@ -151,33 +151,33 @@ void tst_Form::placesAndSizes()
 void tst_Form::pageAreaAndLabels()
 {
     showForm();
-    const Controls ui(Form1);
-    for (QWidget *sheet : {ui.TabSheet1, ui.TabSheet2}) {
-        ui.PageControl1->setCurrentWidget(sheet);
-        QCOMPARE(QRect(sheet->mapTo(ui.PageControl1, QPoint(0, 0)), sheet->size()), QRect(0, 37, 846, 426));
+    const Controls controls(Form1);
+    for (QWidget *sheet : {controls.TabSheet1, controls.TabSheet2}) {
+        controls.PageControl1->setCurrentWidget(sheet);
+        QCOMPARE(QRect(sheet->mapTo(controls.PageControl1, QPoint(0, 0)), sheet->size()), design::SheetRect);
     }
-    ui.PageControl1->setCurrentIndex(0);
+    controls.PageControl1->setCurrentIndex(0);
     // The tab buttons stand in the row above the page area.
-    const QRect firstButton = ui.PageControl1->buttonTabBar()->buttonRect(0);
+    const QRect firstButton = controls.PageControl1->buttonTabBar()->buttonRect(0);
     QVERIFY(firstButton.bottom() < 37);
 
     // Labels size themselves to their texts.
-    for (QLabel *label : {ui.Label1, ui.Label2}) {
+    for (QLabel *label : {controls.Label1, controls.Label2}) {
         const QFontMetrics metrics(label->font());
         QCOMPARE(label->size(), QSize(metrics.horizontalAdvance(label->text()), 19));
     }
-    QCOMPARE(placeOf(ui.Label1).topLeft(), QPoint(45, 469));
-    QCOMPARE(placeOf(ui.Label2).topLeft(), QPoint(312, 144));
+    QCOMPARE(placeOf(controls.Label1).topLeft(), QPoint(45, 469));
+    QCOMPARE(placeOf(controls.Label2).topLeft(), QPoint(312, 144));
 }
 
 void tst_Form::windowIsFixedWithCaption()
 {
     // The client area keeps its design size inside the skin's frame of a 28-pixel caption and 4-pixel
     // borders; the window cannot be resized.
-    QCOMPARE(Form1->contentsRect(), QRect(4, 28, 846, 519));
-    QCOMPARE(Form1->size(), QSize(854, 551));
-    QCOMPARE(Form1->minimumSize(), QSize(854, 551));
-    QCOMPARE(Form1->maximumSize(), QSize(854, 551));
+    QCOMPARE(Form1->contentsRect(), QRect(QPoint(design::Border, design::CaptionHeight), design::ClientSize));
+    QCOMPARE(Form1->size(), design::OuterSize);
+    QCOMPARE(Form1->minimumSize(), design::OuterSize);
+    QCOMPARE(Form1->maximumSize(), design::OuterSize);
     const Qt::WindowFlags flags = Form1->windowFlags();
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -213,48 +213,48 @@ void tst_Form::textsShowWhole()
 
 void tst_Form::tabsShowWhole()
 {
-    const Controls ui(Form1);
-    QCOMPARE(ui.PageControl1->count(), 2);
+    const Controls controls(Form1);
+    QCOMPARE(controls.PageControl1->count(), 2);
     const QStringList texts = {design::RecipesTab.toString(), design::AboutTab.toString()};
     for (int tab = 0; tab < 2; ++tab) {
-        QCOMPARE(ui.PageControl1->tabText(tab), texts[tab]);
-        const int width = QFontMetrics(ui.PageControl1->buttonTabBar()->font()).horizontalAdvance(texts[tab]);
-        QVERIFY(width < ui.PageControl1->buttonTabBar()->buttonRect(tab).width());
+        QCOMPARE(controls.PageControl1->tabText(tab), texts[tab]);
+        const int width = QFontMetrics(controls.PageControl1->buttonTabBar()->font()).horizontalAdvance(texts[tab]);
+        QVERIFY(width < controls.PageControl1->buttonTabBar()->buttonRect(tab).width());
         // The About tab's image index has no images to show.
-        QVERIFY(ui.PageControl1->tabIcon(tab).isNull());
+        QVERIFY(controls.PageControl1->tabIcon(tab).isNull());
     }
-    QCOMPARE(ui.PageControl1->currentWidget(), ui.TabSheet1);
+    QCOMPARE(controls.PageControl1->currentWidget(), controls.TabSheet1);
 }
 
 void tst_Form::promotionalLinkLooksLikeOne()
 {
-    const Controls ui(Form1);
-    QCOMPARE(ui.Label1->palette().color(QPalette::WindowText), QColor(255, 0, 255));
-    QCOMPARE(ui.Label1->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(ui.Label1->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(ui.Label1->font().underline(), false);
+    const Controls controls(Form1);
+    QCOMPARE(controls.Label1->palette().color(QPalette::WindowText), QColor(255, 0, 255));
+    QCOMPARE(controls.Label1->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(controls.Label1->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(controls.Label1->font().underline(), false);
     // The About tab's text is no link.
-    QCOMPARE(ui.Label2->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(controls.Label2->cursor().shape(), Qt::ArrowCursor);
 }
 
 void tst_Form::statusBarAndVersionField()
 {
-    const Controls ui(Form1);
-    QCOMPARE(ui.Edit_SoftVer->text(), design::VersionText);
-    QVERIFY(ui.Edit_SoftVer->isHidden());
-    QCOMPARE(ui.StatusBar1->font(), QApplication::font("QStatusBar"));
-    QVERIFY(!ui.StatusBar1->isSizeGripEnabled());
+    const Controls controls(Form1);
+    QCOMPARE(controls.Edit_SoftVer->text(), design::VersionText);
+    QVERIFY(controls.Edit_SoftVer->isHidden());
+    QCOMPARE(controls.StatusBar1->font(), QApplication::font("QStatusBar"));
+    QVERIFY(!controls.StatusBar1->isSizeGripEnabled());
 }
 
 void tst_Form::listHoldsCatalogueUnselected()
 {
-    const Controls ui(Form1);
-    QCOMPARE(ui.ListBox1->count(), 200);
+    const Controls controls(Form1);
+    QCOMPARE(controls.ListBox1->count(), 200);
     for (int position = 0; position < 200; ++position)
-        QCOMPARE(ui.ListBox1->item(position)->text(), catalogue::RecipeCatalogue::title(position + 1));
-    QVERIFY(!ui.ListBox1->isSortingEnabled());
-    QCOMPARE(ui.ListBox1->ItemIndex(), -1);
-    QCOMPARE(ui.ListBox1->visualItemRect(ui.ListBox1->item(1)).height(), 19);
+        QCOMPARE(controls.ListBox1->item(position)->text(), catalogue::RecipeCatalogue::title(position + 1));
+    QVERIFY(!controls.ListBox1->isSortingEnabled());
+    QCOMPARE(controls.ListBox1->ItemIndex(), -1);
+    QCOMPARE(controls.ListBox1->visualItemRect(controls.ListBox1->item(1)).height(), 19);
 }
 
 void tst_Form::focusStartsOnExitButton()
@@ -267,16 +267,16 @@ void tst_Form::focusStartsOnExitButton()
 void tst_Form::enterPressesOnlyTheFocusedButton()
 {
     showForm();
-    const Controls ui(Form1);
-    QSignalSpy exit(ui.Button1, &QPushButton::clicked);
-    QSignalSpy update(ui.Button2, &QPushButton::clicked);
+    const Controls controls(Form1);
+    QSignalSpy exit(controls.Button1, &QPushButton::clicked);
+    QSignalSpy update(controls.Button2, &QPushButton::clicked);
 
-    ui.Button2->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(ui.Button2, Qt::Key_Return);
+    controls.Button2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(controls.Button2, Qt::Key_Return);
     QCOMPARE(update.size(), 1);
-    ui.ListBox1->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(ui.ListBox1, Qt::Key_Return);
-    QTest::keyClick(ui.ListBox1, Qt::Key_Escape);
+    controls.ListBox1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(controls.ListBox1, Qt::Key_Return);
+    QTest::keyClick(controls.ListBox1, Qt::Key_Escape);
     QCOMPARE(update.size(), 1);
     QCOMPARE(exit.size(), 0);
     QVERIFY(Form1->isVisible());
@@ -304,14 +304,15 @@ void tst_Form::tabOrder()
     QFETCH(QStringList, order);
 
     showForm();
-    const Controls ui(Form1);
-    ui.PageControl1->setCurrentIndex(sheet);
-    ui.Button1->setFocus(Qt::OtherFocusReason);
+    const Controls controls(Form1);
+    controls.PageControl1->setCurrentIndex(sheet);
+    controls.Button1->setFocus(Qt::OtherFocusReason);
 
     // A control that hands its focus to an inner part (the tab row, the page view) counts as itself.
-    const auto owner = [&ui](QWidget *focus) -> QString {
+    const auto owner = [&controls](QWidget *focus) -> QString {
         for (QWidget *w = focus; w; w = w->parentWidget()) {
-            if (w == ui.PageControl1 || w == ui.WebBrowser1 || w == ui.ListBox1 || w == ui.Button1 || w == ui.Button2)
+            if (w == controls.PageControl1 || w == controls.WebBrowser1 || w == controls.ListBox1
+                || w == controls.Button1 || w == controls.Button2)
                 return w->objectName();
         }
         return focus ? focus->objectName() : u"(none)"_s;
@@ -325,7 +326,7 @@ void tst_Form::tabOrder()
         visited.append(owner(QApplication::focusWidget()));
     }
     QCOMPARE(visited, order);
-    ui.PageControl1->setCurrentIndex(0);
+    controls.PageControl1->setCurrentIndex(0);
 }
 
 void tst_Form::otherTextHeightScalesEverything()
@@ -342,18 +343,18 @@ void tst_Form::otherTextHeightScalesEverything()
     const int h = textHeightOf(scaled->font());
     QVERIFY2(h != 19, "the stand-in face should measure differently");
     const auto scale = [h](const QRect &rect) { return formgeometry::scaleRect(rect, h); };
-    const Controls ui(scaled.get());
-    QCOMPARE(scaled->size(), formgeometry::scaleSize(QSize(846, 519), h));
-    QCOMPARE(ui.Button1->geometry(), scale(QRect(763, 469, 75, 25)));
-    QCOMPARE(ui.StatusBar1->geometry(), scale(QRect(0, 500, 846, 19)));
+    const Controls controls(scaled.get());
+    QCOMPARE(scaled->size(), formgeometry::scaleSize(design::ClientSize, h));
+    QCOMPARE(controls.Button1->geometry(), scale(QRect(763, 469, 75, 25)));
+    QCOMPARE(controls.StatusBar1->geometry(), scale(QRect(0, 500, 846, 19)));
     // The list fills its sheet's height: the page area's.
     const QRect list = scale(QRect(0, 0, 193, 426));
-    QCOMPARE(ui.ListBox1->geometry(),
-             QRect(list.topLeft(), QSize(list.width(), scale(QRect(0, 37, 846, 426)).height())));
-    QCOMPARE(ui.PageControl1->buttonTabBar()->rowHeight(), scale(QRect(0, 37, 846, 426)).top());
-    QCOMPARE(ui.Label1->pos(), scale(QRect(45, 469, 130, 19)).topLeft());
-    QCOMPARE(ui.Label1->font().pixelSize(), formgeometry::mulDiv(13, h, 19));
-    QCOMPARE(ui.ListBox1->ItemHeight(), h);
+    QCOMPARE(controls.ListBox1->geometry(),
+             QRect(list.topLeft(), QSize(list.width(), scale(design::SheetRect).height())));
+    QCOMPARE(controls.PageControl1->buttonTabBar()->rowHeight(), scale(design::SheetRect).top());
+    QCOMPARE(controls.Label1->pos(), scale(QRect(45, 469, 130, 19)).topLeft());
+    QCOMPARE(controls.Label1->font().pixelSize(), formgeometry::mulDiv(13, h, 19));
+    QCOMPARE(controls.ListBox1->ItemHeight(), h);
 }
 
 void tst_Form::resolutionScalesTheWindow()
@@ -361,15 +362,15 @@ void tst_Form::resolutionScalesTheWindow()
     // Run at 96 dpi and again at other resolutions (QT_FONT_DPI): the window font follows the
     // resolution, and everything else follows the text height it gives.
     const FreshForm form;
-    const Controls ui(form.get());
+    const Controls controls(form.get());
     const int dpi = qRound(form->screen()->logicalDotsPerInch());
     QCOMPARE(form->font().pixelSize(), formgeometry::fontHeightAt(dpi));
     const int h = textHeightOf(form->font());
     // The link's own font is the design's, scaled by the text height alone: the resolution must not
     // reach it twice.
-    QCOMPARE(ui.Label1->font().pixelSize(), formgeometry::mulDiv(formgeometry::DesignFontHeight, h, 19));
+    QCOMPARE(controls.Label1->font().pixelSize(), formgeometry::mulDiv(formgeometry::DesignFontHeight, h, 19));
     // The list fills its sheet's height, with no strip below it.
-    QCOMPARE(ui.ListBox1->height(), formgeometry::scaleRect(QRect(0, 37, 846, 426), h).height());
+    QCOMPARE(controls.ListBox1->height(), formgeometry::scaleRect(design::SheetRect, h).height());
 }
 
 QUELVARO_GUI_TEST_MAIN(tst_Form)

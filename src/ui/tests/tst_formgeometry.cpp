@@ -1,5 +1,5 @@
 // The window's geometry rules: the scaling arithmetic, the desktop centring, the outer size it trusts.
-#include "formgeometry.h"
+#include "ui/formgeometry.h"
 
 #include <QTest>
 

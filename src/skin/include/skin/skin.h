@@ -5,6 +5,9 @@
 #include <QMargins>
 #include <QSize>
 
+class QPainter;
+class QRect;
+
 namespace skin {
 
 // An image whose edges stay as they are while its middle stretches: the stretchable part lies inside
@@ -15,6 +18,10 @@ struct SlicedImage
     QMargins slices;
     bool isNull() const { return image.isNull(); }
 };
+
+// Draws `source`'s row `row` of `rowHeight` (all of it when rowHeight is 0) into `target`, its edges
+// as they are and its middle stretched.
+void drawSliced(QPainter *painter, const QRect &target, const SlicedImage &source, int row = 0, int rowHeight = 0);
 
 // Everything a skin file holds, unpacked: its colours, its frame's measures and its images.
 struct Skin

@@ -66,6 +66,10 @@ public:
         OptionSet Options = OptionSet(xoPreview | xoToolbarBK | xoCaptionButtonHint);
     };
 
+    // The skin the program's window stores: the one the build packed in with this part. Empty when it
+    // cannot be read.
+    static QByteArray builtInSkinStream();
+
     // `owner` is the window the component belongs to.
     SkinData(QObject *owner, const QByteArray &skinStream, Settings settings);
     ~SkinData() override;

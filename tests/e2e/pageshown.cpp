@@ -1,6 +1,7 @@
-#include "pageview.h"
+#include "pageshown.h"
 
 #include "colourpages.h"
+#include "designvalues.h"
 #include "screen.h"
 
 #include <QColor>
@@ -30,7 +31,7 @@ bool waitForPageHeading(const QRect &pageView, std::chrono::milliseconds timeout
             const QImage shot = screenshot();
             for (int x = 10; x < 300; ++x) {
                 for (int y = 10; y < 60; ++y) {
-                    if (shot.pixelColor(pageView.topLeft() + QPoint(x, y)) == QColor(176, 0, 0))
+                    if (shot.pixelColor(pageView.topLeft() + QPoint(x, y)) == design::Highlight)
                         return true;
                 }
             }

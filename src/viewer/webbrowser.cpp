@@ -4,6 +4,8 @@
 #include "platform/startupclock.h"
 #include "viewer/pageview.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QTimer>
@@ -14,10 +16,20 @@ namespace viewer {
 
 Q_LOGGING_CATEGORY(lcViewer, "quelvaro.viewer", QtWarningMsg)
 
+namespace {
+
+// The longest the window's repaints wait for a page's file to be answered; it takes some 2 ms.
+constexpr int RepaintHoldMs = 5;
+
+} // namespace
+
 WebBrowser::WebBrowser(QWidget *parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    m_holdLimit.setSingleShot(true);
+    m_holdLimit.setInterval(RepaintHoldMs);
+    connect(&m_holdLimit, &QTimer::timeout, this, &WebBrowser::releaseRepaints);
 }
 
 WebBrowser::~WebBrowser()
@@ -37,8 +49,45 @@ void WebBrowser::Navigate(const QString &path)
 {
     platform::noteSelection("navigation");
     m_url = QUrl::fromLocalFile(path);
-    if (startEngine())
+    if (startEngine()) {
+        holdRepaints();
         m_view->load(m_url);
+    }
+}
+
+void WebBrowser::holdRepaints()
+{
+    // A page's file is asked for through the window's thread twice (the request guard, then the
+    // page reader), and a repaint of the window asked for meanwhile (the list's new selection) would
+    // go first: the page would come some 0.5 ms later on every selection. The repaint waits until the
+    // file is answered, a few milliseconds at most.
+    if (m_heldWindow != window()) {
+        if (m_heldWindow)
+            m_heldWindow->removeEventFilter(this);
+        m_heldWindow = window();
+        m_heldWindow->installEventFilter(this);
+    }
+    m_holding = true;
+    m_holdLimit.start();
+}
+
+void WebBrowser::releaseRepaints()
+{
+    m_holding = false;
+    m_holdLimit.stop();
+    // The window's repaints are asked for by one request at a time, until it is handled: the one held
+    // back is sent again.
+    if (std::exchange(m_repaintHeld, false) && m_heldWindow)
+        QCoreApplication::postEvent(m_heldWindow, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+bool WebBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_holding && watched == m_heldWindow && event->type() == QEvent::UpdateRequest) {
+        m_repaintHeld = true;
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool WebBrowser::startEngine()
@@ -60,6 +109,7 @@ bool WebBrowser::startEngine()
     platform::noteStartup("web engine loaded");
 
     PageViewEvents events;
+    events.fileAnswered = [this] { releaseRepaints(); };
     events.loadFinished = [this](const QUrl &url, bool ok) {
         if (std::exchange(m_firstLoad, false))
             platform::noteStartup("first page loaded");

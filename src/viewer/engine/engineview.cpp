@@ -24,7 +24,10 @@ EngineView::EngineView(QWidget *parent, const QColor &background, const QString 
     , m_events(std::move(events))
     , m_background(background)
     , m_folder(pageFolder)
-    , m_profile(RecipePage::createProfile(m_folder, this))
+    , m_profile(RecipePage::createProfile(m_folder, this, [this] {
+        if (m_events.fileAnswered)
+            m_events.fileAnswered();
+    }))
 {
     setFocusPolicy(Qt::StrongFocus);
     createView();

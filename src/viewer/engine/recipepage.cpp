@@ -111,12 +111,21 @@ private:
 class PageFileReader : public QWebEngineUrlSchemeHandler
 {
 public:
-    PageFileReader(PageFolder folder, QObject *parent)
+    PageFileReader(PageFolder folder, std::function<void()> answered, QObject *parent)
         : QWebEngineUrlSchemeHandler(parent)
         , m_folder(std::move(folder))
+        , m_answered(std::move(answered))
     {}
 
     void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        answer(job);
+        if (m_answered)
+            m_answered();
+    }
+
+private:
+    void answer(QWebEngineUrlRequestJob *job)
     {
         const QUrl url = job->requestUrl();
         if (job->requestMethod() != "GET") {
@@ -139,8 +148,8 @@ public:
         job->reply(m_types.mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().toUtf8(), device.release());
     }
 
-private:
     const PageFolder m_folder;
+    const std::function<void()> m_answered;
     const QMimeDatabase m_types;
 };
 
@@ -199,7 +208,8 @@ void RecipePage::registerPageScheme()
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-QWebEngineProfile *RecipePage::createProfile(const PageFolder &folder, QObject *parent)
+QWebEngineProfile *RecipePage::createProfile(const PageFolder &folder, QObject *parent,
+                                             std::function<void()> fileAnswered)
 {
     // Off the record: no cache, no cookies, nothing on disk.
     auto *profile = new QWebEngineProfile(parent);
@@ -211,7 +221,7 @@ QWebEngineProfile *RecipePage::createProfile(const PageFolder &folder, QObject *
     profile->setPersistentPermissionsPolicy(QWebEngineProfile::PersistentPermissionsPolicy::AskEveryTime);
 #endif
     profile->setUrlRequestInterceptor(new PageRequestGuard(folder, profile));
-    profile->installUrlSchemeHandler(PageFolder::Scheme, new PageFileReader(folder, profile));
+    profile->installUrlSchemeHandler(PageFolder::Scheme, new PageFileReader(folder, std::move(fileAnswered), profile));
     profile->scripts()->insert(noWorkersScript());
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest *download) {
         qCInfo(lcPage, "Refused a download of %s", qPrintable(download->url().toDisplayString()));

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWebEnginePage>
 
+#include <functional>
+
 class QWebEngineProfile;
 
 namespace viewer {
@@ -23,8 +25,10 @@ public:
 
     // The profile the pages of `folder` share: everything in memory, so that nothing is written; no
     // download; the folder's files served under page addresses, and nothing else; every request of
-    // theirs, from a page or a frame, held to the folder; no worker.
-    static QWebEngineProfile *createProfile(const PageFolder &folder, QObject *parent);
+    // theirs, from a page or a frame, held to the folder; no worker. `fileAnswered` is told on the
+    // window's thread each time a request for a file has been answered (served or refused).
+    static QWebEngineProfile *createProfile(const PageFolder &folder, QObject *parent,
+                                            std::function<void()> fileAnswered = {});
 
     // The web engine's switches for every page process, read once as the engine starts: script memory
     // kept small and bounded, a way for the page's owner to collect a page process's garbage, and no

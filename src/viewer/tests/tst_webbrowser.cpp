@@ -239,6 +239,8 @@ private slots:
     void downloadsAreCancelled();
     void contextMenuOffersNoWindowOrFile();
     void missingPageShowsTheErrorPage();
+    void windowRepaintsDuringASelectionAreMade_data();
+    void windowRepaintsDuringASelectionAreMade();
     void pagesKeepWithinTheirFolder_data();
     void pagesKeepWithinTheirFolder();
     void ownStylesFramesAndLinksStillWork();
@@ -617,6 +619,38 @@ void tst_WebBrowser::missingPageShowsTheErrorPage()
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.last().at(1).toBool(), false);
     QCOMPARE(visibleTopLevels(), 1);
+    QVERIFY(loadAndWait(u"plain.html"_s));
+}
+
+// The window's repaints wait while a selection's page file is asked for; none is lost, whatever
+// becomes of the request.
+void tst_WebBrowser::windowRepaintsDuringASelectionAreMade_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("a page that is there") << path(u"plain.html"_s);
+    QTest::newRow("a page that is missing") << path(u"missing.html"_s);
+    QTest::newRow("a page outside the page folder") << outside(u"secret.html"_s);
+}
+
+void tst_WebBrowser::windowRepaintsDuringASelectionAreMade()
+{
+    QFETCH(QString, page);
+    struct CountingWidget : QWidget
+    {
+        using QWidget::QWidget;
+        int paints = 0;
+        void paintEvent(QPaintEvent *) override { ++paints; }
+    };
+    auto *list = new CountingWidget(m_window);
+    list->setGeometry(0, 0, 10, 10);
+    list->show();
+    QVERIFY(runUntil([&] { return m_browser->hasEngine() && list->paints > 0; }));
+    for (int selection = 0; selection < 3; ++selection) {
+        const int before = list->paints;
+        m_browser->Navigate(page);
+        list->update();
+        QVERIFY2(runUntil([&] { return list->paints > before; }, 1000), qPrintable(QString::number(selection)));
+    }
     QVERIFY(loadAndWait(u"plain.html"_s));
 }
 

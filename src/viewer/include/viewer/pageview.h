@@ -29,6 +29,9 @@ public:
 struct PageViewEvents
 {
     std::function<void(const QUrl &url, bool ok)> loadFinished;
+    // A page's request for a file has been answered: the engine has its turn on the window's thread
+    // for that request behind it.
+    std::function<void()> fileAnswered;
 };
 
 class PageViewFactory
@@ -44,5 +47,5 @@ public:
 
 } // namespace viewer
 
-#define QUELVARO_PAGE_VIEW_FACTORY_IID "example.talvenor.Quelvaro.PageViewFactory/2"
+#define QUELVARO_PAGE_VIEW_FACTORY_IID "example.talvenor.Quelvaro.PageViewFactory/3"
 Q_DECLARE_INTERFACE(viewer::PageViewFactory, QUELVARO_PAGE_VIEW_FACTORY_IID)

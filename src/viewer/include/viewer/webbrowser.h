@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -54,6 +56,7 @@ signals:
     void loadFinished(const QUrl &url, bool ok);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -65,6 +68,14 @@ private:
     bool m_startScheduled = false;
     bool m_engineFailed = false;
     bool m_firstLoad = true;
+
+    // The window's repaints wait while a page's file is asked for (see holdRepaints).
+    void holdRepaints();
+    void releaseRepaints();
+    QPointer<QWidget> m_heldWindow;
+    bool m_holding = false;
+    bool m_repaintHeld = false;
+    QTimer m_holdLimit;
 };
 
 } // namespace viewer

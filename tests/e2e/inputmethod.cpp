@@ -59,7 +59,8 @@ QString InputMethod::startFcitx5(const QString &config)
     m_daemon.start(u"fcitx5"_s, {u"--replace"_s});
     // Up once it answers on the session bus.
     if (!m_daemon.waitForStarted(10000)
-        || !QTest::qWaitFor([] { return ask(u"fcitx5-remote"_s, {}).has_value(); }, 15000))
+        || !askUntil(
+            u"fcitx5-remote"_s, {}, [](const std::optional<QString> &answer) { return answer.has_value(); }, 15000))
         return u"fcitx5 did not come up on the session bus: "_s + m_daemon.errorString();
     setEnvironment("QT_IM_MODULE", "fcitx");
     setEnvironment("XMODIFIERS", "@im=fcitx");
@@ -97,8 +98,10 @@ QString InputMethod::startIBus(const QString &config)
     // where the daemon and the programs share one; the tools take the address.
     setEnvironment("XDG_CONFIG_HOME", config.toUtf8());
     setEnvironment("IBUS_ADDRESS", address.toUtf8());
-    if (!QTest::qWaitFor([] { return ask(u"ibus"_s, {u"list-engine"_s}).value_or(QString()).contains(u"libpinyin"_s); },
-                         15000))
+    if (!askUntil(
+            u"ibus"_s, {u"list-engine"_s},
+            [](const std::optional<QString> &answer) { return answer.value_or(QString()).contains(u"libpinyin"_s); },
+            15000))
         return u"IBus lists no libpinyin engine"_s;
     setEnvironment("QT_IM_MODULE", "ibus");
     setEnvironment("XMODIFIERS", "@im=ibus");
@@ -128,12 +131,10 @@ bool InputMethod::switchToPinyin()
 {
     if (m_kind == Kind::Fcitx5) {
         ask(u"fcitx5-remote"_s, {u"-o"_s});
-        return QTest::qWaitFor(
-            [] { return ask(u"fcitx5-remote"_s, {u"-n"_s}).value_or(QString()).trimmed() == u"pinyin"; }, 5000);
+        return askUntil(u"fcitx5-remote"_s, {u"-n"_s}, u"pinyin"_s, 5000);
     }
     ask(u"ibus"_s, {u"engine"_s, u"libpinyin"_s});
-    return QTest::qWaitFor([] { return ask(u"ibus"_s, {u"engine"_s}).value_or(QString()).trimmed() == u"libpinyin"; },
-                           5000);
+    return askUntil(u"ibus"_s, {u"engine"_s}, u"libpinyin"_s, 5000);
 }
 
 void InputMethod::setEnvironment(const char *name, const QByteArray &value)

@@ -2,7 +2,9 @@
 
 #include "harness_p.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTest>
 
 namespace desktop {
 
@@ -55,6 +57,28 @@ std::optional<QString> ask(const QString &program, const QStringList &arguments)
     if (answer.exitCode != 0)
         return std::nullopt;
     return QString::fromUtf8(answer.output);
+}
+
+bool askUntil(const QString &program, const QStringList &arguments,
+              const std::function<bool(const std::optional<QString> &answer)> &answered, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (answered(ask(program, arguments)))
+            return true;
+        if (clock.hasExpired(timeoutMs))
+            return false;
+        QTest::qWait(100);
+    }
+}
+
+bool askUntil(const QString &program, const QStringList &arguments, const QString &expected, int timeoutMs)
+{
+    return askUntil(
+        program, arguments,
+        [&](const std::optional<QString> &answer) { return answer.value_or(QString()).trimmed() == expected; },
+        timeoutMs);
 }
 
 } // namespace desktop

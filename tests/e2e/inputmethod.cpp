@@ -129,12 +129,22 @@ InputMethod::~InputMethod()
 
 bool InputMethod::switchToPinyin()
 {
+    // Asked again until it holds: a switch that reaches the daemon before the focused field has told
+    // it of its focus (on a loaded machine, seen after the first title's click) switches nothing.
     if (m_kind == Kind::Fcitx5) {
-        ask(u"fcitx5-remote"_s, {u"-o"_s});
-        return askUntil(u"fcitx5-remote"_s, {u"-n"_s}, u"pinyin"_s, 5000);
+        return retryUntil(
+            [] {
+                ask(u"fcitx5-remote"_s, {u"-o"_s});
+                return ask(u"fcitx5-remote"_s, {u"-n"_s}).value_or(QString()).trimmed() == u"pinyin";
+            },
+            5000);
     }
-    ask(u"ibus"_s, {u"engine"_s, u"libpinyin"_s});
-    return askUntil(u"ibus"_s, {u"engine"_s}, u"libpinyin"_s, 5000);
+    return retryUntil(
+        [] {
+            ask(u"ibus"_s, {u"engine"_s, u"libpinyin"_s});
+            return ask(u"ibus"_s, {u"engine"_s}).value_or(QString()).trimmed() == u"libpinyin";
+        },
+        5000);
 }
 
 void InputMethod::setEnvironment(const char *name, const QByteArray &value)

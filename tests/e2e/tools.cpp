@@ -59,13 +59,12 @@ std::optional<QString> ask(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(answer.output);
 }
 
-bool askUntil(const QString &program, const QStringList &arguments,
-              const std::function<bool(const std::optional<QString> &answer)> &answered, int timeoutMs)
+bool retryUntil(const std::function<bool()> &attempt, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        if (answered(ask(program, arguments)))
+        if (attempt())
             return true;
         if (clock.hasExpired(timeoutMs))
             return false;
@@ -73,12 +72,10 @@ bool askUntil(const QString &program, const QStringList &arguments,
     }
 }
 
-bool askUntil(const QString &program, const QStringList &arguments, const QString &expected, int timeoutMs)
+bool askUntil(const QString &program, const QStringList &arguments,
+              const std::function<bool(const std::optional<QString> &answer)> &answered, int timeoutMs)
 {
-    return askUntil(
-        program, arguments,
-        [&](const std::optional<QString> &answer) { return answer.value_or(QString()).trimmed() == expected; },
-        timeoutMs);
+    return retryUntil([&] { return answered(ask(program, arguments)); }, timeoutMs);
 }
 
 } // namespace desktop

@@ -14,6 +14,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QNetworkDatagram>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -867,11 +868,11 @@ void tst_WebBrowser::pagesThatCannotBeShown()
     clock.start();
     m_browser->Navigate(path(page));
     double largest = 0;
-    qint64 lastProcess = 0;
+    QSet<qint64> processes;
     const bool told = runUntil(
         [&] {
             if (const qint64 process = view()->page()->renderProcessPid(); process > 0) {
-                lastProcess = process;
+                processes.insert(process);
                 largest = std::max(largest, privateMegabytes(process));
             }
             return notice().contains(shown);
@@ -882,8 +883,13 @@ void tst_WebBrowser::pagesThatCannotBeShown()
           static_cast<long long>(clock.elapsed()), largest);
     QVERIFY2(largest < 1024, qPrintable(QString::number(largest)));
     QCOMPARE(visibleTopLevels(), 1);
-    // The page's process is gone, and with it its core and memory.
-    QVERIFY(runUntil([&] { return !processRuns(lastProcess); }));
+    // The page's processes are gone, and with them their cores and memory. (A fresh view may have
+    // started one of its own by now, seen on a loaded machine; that one stays.)
+    const qint64 fresh = view()->page()->renderProcessPid();
+    QVERIFY(runUntil([&] {
+        return std::none_of(processes.cbegin(), processes.cend(),
+                            [&](qint64 process) { return process != fresh && processRuns(process); });
+    }));
     // And it stays given up: no fresh view loads it again.
     const QStringList before = recoveryLines;
     runFor(3000);

@@ -4,7 +4,6 @@
 #include "skin/framegeometry.h"
 #include "windowmenu.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QBitmap>
 #include <QCursor>

@@ -1,5 +1,6 @@
 #include "skin/skindata.h"
 
+#include "skin/framegeometry.h"
 #include "skin/skinreader.h"
 #include "skinengine.h"
 
@@ -31,5 +32,16 @@ SkinData::SkinData(QObject *owner, const QByteArray &skinStream, Settings settin
 }
 
 SkinData::~SkinData() = default;
+
+QMargins SkinData::frameMargins() const
+{
+    return m_engine ? skin::frameMargins(m_engine->designSkin()) : QMargins();
+}
+
+void SkinData::setScale(qreal factor)
+{
+    if (m_engine)
+        m_engine->setScale(factor);
+}
 
 } // namespace skin

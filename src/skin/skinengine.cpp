@@ -75,7 +75,8 @@ std::optional<SkinData::SkinControl> kindOf(const QWidget *widget)
 } // namespace
 
 SkinEngine::SkinEngine(const Skin &skin, const SkinData::Settings &settings, QObject *owner)
-    : m_style(std::make_unique<SkinStyle>(skin, !(settings.Options & SkinData::xoNoFocusRect)))
+    : m_skin(skin)
+    , m_style(std::make_unique<SkinStyle>(skin, !(settings.Options & SkinData::xoNoFocusRect)))
     , m_settings(settings)
     , m_owner(owner)
 {
@@ -85,6 +86,11 @@ SkinEngine::SkinEngine(const Skin &skin, const SkinData::Settings &settings, QOb
 SkinEngine::~SkinEngine()
 {
     qApp->removeEventFilter(this);
+}
+
+void SkinEngine::setScale(qreal factor)
+{
+    m_style->setSkin(scaledSkin(m_skin, factor));
 }
 
 bool SkinEngine::isThemed(const QWidget *window)

@@ -28,6 +28,9 @@ public:
     ~SkinEngine() override;
 
     SkinStyle *style() const { return m_style.get(); }
+    // See SkinData::setScale.
+    void setScale(qreal factor);
+    const Skin &designSkin() const { return m_skin; }
     static bool isThemed(const QWidget *window);
 
 protected:
@@ -39,6 +42,7 @@ private:
     void themeWindow(QWidget *window);
     void themeControl(QWidget *control);
 
+    const Skin m_skin;
     std::unique_ptr<SkinStyle> m_style;
     const SkinData::Settings m_settings;
     const QPointer<QObject> m_owner;

@@ -47,7 +47,7 @@ SkinFrame::SkinFrame(QWidget *window, const Skin &skin, bool hints)
     // behind it with nothing on screen. It gets the close button only.
     , m_buttons(window->windowType() == Qt::Dialog ? QList<CaptionButton>{Close}
                                                    : QList<CaptionButton>{Close, Maximize, Minimize})
-    , m_frameHasCutOut(holdsColour(skin.frame.image, skin.cutOut))
+    , m_frameHasCutOut(holdsColour(skin.frame.image(), skin.cutOut))
     , m_windowSystem(platform::windowSystem())
 {
     takeOverFrame();
@@ -123,10 +123,24 @@ QRect SkinFrame::captionRect() const
     return skin::captionRect(m_skin, m_window->width());
 }
 
-SkinFrame::CaptionButton SkinFrame::buttonAt(const QPoint &position) const
+QRect SkinFrame::buttonPicture(CaptionButton button) const
 {
+    // Where paint() puts it on the screen: its corner on the screen pixel the window's coordinates put
+    // it on, its size the picture's, drawn for the screen.
+    const QRect rect = buttonRect(button);
+    if (rect.isEmpty())
+        return {};
+    const qreal deviceScale = m_window->devicePixelRatioF();
+    const QSize cell = m_skin.captionButtons.at(m_skin.scale * deviceScale).cell;
+    return {QPoint(qRound(rect.left() * deviceScale), qRound(rect.top() * deviceScale)), cell};
+}
+
+SkinFrame::CaptionButton SkinFrame::buttonAt(const QPointF &position) const
+{
+    // Hit where its picture is, on the screen's pixels.
+    const QPoint onScreen = (position * m_window->devicePixelRatioF()).toPoint();
     for (const CaptionButton button : m_buttons) {
-        if (buttonRect(button).contains(position))
+        if (buttonPicture(button).contains(onScreen))
             return button;
     }
     return None;
@@ -151,11 +165,16 @@ void SkinFrame::paint()
     // A translucent window gets no background from the toolkit: the client area's is painted here.
     if (!m_windowSystem.maskCutsOutline)
         painter.fillRect(m_window->rect(), m_window->palette().window());
-    drawSliced(&painter, m_window->rect(), m_skin.frame);
+    drawSliced(&painter, m_window->rect(), m_skin.frame, m_skin.scale);
 
     const QIcon icon = m_window->windowIcon();
-    if (!icon.isNull())
-        icon.paint(&painter, iconRect());
+    if (!icon.isNull()) {
+        // The icon's image for the screen's pixels, unstretched on whole pixels.
+        const QRect place = toDevicePixels(&painter, iconRect());
+        const QPixmap image = icon.pixmap(place.size(), 1.0);
+        const DevicePixelPainting device(&painter);
+        painter.drawPixmap(place, image);
+    }
 
     const QRect buttons = buttonRect(m_buttons.constLast());
     const QRect text(iconRect().right() + 6, 0, buttons.left() - iconRect().right() - 12, m_skin.captionHeight);
@@ -164,11 +183,9 @@ void SkinFrame::paint()
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                      painter.fontMetrics().elidedText(m_window->windowTitle(), Qt::ElideRight, text.width()));
 
-    const QSize size = m_skin.captionButtonSize;
     for (const CaptionButton button : m_buttons) {
         const int look = m_pressed == button && m_hovered == button ? 2 : m_hovered == button ? 1 : 0;
-        painter.drawImage(buttonRect(button), m_skin.captionButtons,
-                          QRect(QPoint(int(button) * size.width(), look * size.height()), size));
+        drawCell(&painter, buttonRect(button).topLeft(), m_skin.captionButtons, m_skin.scale, look, int(button));
     }
 
     // The mask does not hold back paint: what it cuts from the outline is cleared last.
@@ -201,7 +218,7 @@ void SkinFrame::updateMask()
     QImage outline(m_window->size(), QImage::Format_ARGB32);
     outline.fill(Qt::white);
     QPainter painter(&outline);
-    drawSliced(&painter, outline.rect(), m_skin.frame);
+    drawSliced(&painter, outline.rect(), m_skin.frame, m_skin.scale);
     painter.end();
     const QRgb cutOut = m_skin.cutOut.rgb();
     for (int y = 0; y < radius; ++y) {
@@ -355,7 +372,7 @@ bool SkinFrame::eventFilter(QObject *watched, QEvent *event)
 void SkinFrame::pointerMoved(const QMouseEvent &mouse)
 {
     m_lastPointer = mouse.position().toPoint();
-    setHovered(buttonAt(m_lastPointer));
+    setHovered(buttonAt(mouse.position()));
     if (m_dragPending && (mouse.buttons() & Qt::LeftButton)) {
         // Started on the first movement, so that a double click still arrives as one.
         m_dragPending = false;
@@ -369,7 +386,7 @@ bool SkinFrame::buttonPressed(const QMouseEvent &mouse)
     const QPoint at = mouse.position().toPoint();
     if (mouse.button() != Qt::LeftButton || !captionRect().contains(at))
         return false;
-    if (const CaptionButton button = buttonAt(at); button != None) {
+    if (const CaptionButton button = buttonAt(mouse.position()); button != None) {
         m_pressed = button;
         m_window->update(captionRect());
     } else if (iconRect().contains(at)) {
@@ -389,7 +406,7 @@ bool SkinFrame::buttonReleased(const QMouseEvent &mouse)
     m_pressed = None;
     m_window->update(captionRect());
     // A press counts only when it is let go on the same button.
-    if (buttonAt(mouse.position().toPoint()) == pressed)
+    if (buttonAt(mouse.position()) == pressed)
         press(pressed);
     return true;
 }

@@ -53,7 +53,9 @@ private:
     // The window's outline: its mask, and where the mask cuts nothing from the screen, what paint()
     // leaves standing.
     void setOutline(const QRegion &outline);
-    CaptionButton buttonAt(const QPoint &position) const;
+    // A caption button's picture on the screen, in the window's device pixels.
+    QRect buttonPicture(CaptionButton button) const;
+    CaptionButton buttonAt(const QPointF &position) const;
     // Where the pointer really is, whatever events the window was or was not sent.
     CaptionButton buttonUnderPointer() const;
     void setHovered(CaptionButton button);

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace skin {
@@ -48,15 +50,20 @@ public:
         const QList<int> m = numbers(key, 4);
         return {m[0], m[1], m[2], m[3]};
     }
-    QImage image(const QString &section)
+    // The design's image must read; the finer ones are read when drawn, and where one cannot be, the
+    // design's stands in for it.
+    SkinImage image(const QString &section, QMargins slices, int rows, int columns)
     {
         const QString name = m_description.value(section + u"/Image");
         const QImage image = platform::readPng(m_files.value(name));
         if (image.isNull())
             fail(u"%1 names no readable image"_s.arg(section));
-        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        SkinImage art(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), slices, rows, columns);
+        for (const int percent : m_scales)
+            art.addScale(percent, m_files.value(scaledImageName(name, percent)));
+        return art;
     }
-    SlicedImage sliced(const QString &section) { return {image(section), margins(section + u"/Slices")}; }
+    QList<int> m_scales;
 
 private:
     void fail(const QString &what)
@@ -102,26 +109,27 @@ std::optional<Skin> build(const QByteArray &text, const QHash<QString, QByteArra
     skin.captionButtonRight = read.number(u"CaptionButtons/Right"_s);
     skin.scrollBarExtent = read.number(u"ScrollBar/Extent"_s);
 
-    const auto sliced = [&](const QString &section) {
-        return withImages ? read.sliced(section) : SlicedImage{QImage(), read.margins(section + u"/Slices")};
+    read.m_scales = artScales(text);
+    const auto image = [&](const QString &section, QMargins slices, int rows, int columns = 1) {
+        return withImages ? read.image(section, slices, rows, columns) : SkinImage(QImage(), slices, rows, columns);
     };
-    skin.frame = sliced(u"Frame"_s);
-    skin.button = sliced(u"Button"_s);
-    skin.statusBar = sliced(u"StatusBar"_s);
-    skin.scrollBar = sliced(u"ScrollBar"_s);
-    skin.menu = sliced(u"Menu"_s);
-    if (withImages)
-        skin.captionButtons = read.image(u"CaptionButtons"_s);
+    const auto sliced = [&](const QString &section, int rows) {
+        return image(section, read.margins(section + u"/Slices"), rows);
+    };
+    skin.frame = sliced(u"Frame"_s, 1);
+    skin.button = sliced(u"Button"_s, 5);
+    skin.statusBar = sliced(u"StatusBar"_s, 1);
+    skin.scrollBar = sliced(u"ScrollBar"_s, 7);
+    skin.menu = sliced(u"Menu"_s, 2);
+    skin.captionButtons = image(u"CaptionButtons"_s, {}, 3, 3);
 
     if (!read.error.isEmpty())
         return failure(error, read.error);
     // The frame's image is cut so that its caption strip and its lower border stretch whole.
     if (skin.captionHeight <= 0 || skin.border < 0 || skin.captionButtonSize.isEmpty()
-        || skin.frame.slices.top() != skin.captionHeight || skin.frame.slices.bottom() != skin.border)
+        || skin.frame.slices().top() != skin.captionHeight || skin.frame.slices().bottom() != skin.border)
         return failure(error, u"the skin's measures disagree"_s);
-    if (withImages
-        && (skin.captionButtons.width() < 3 * skin.captionButtonSize.width()
-            || skin.captionButtons.height() < 3 * skin.captionButtonSize.height()))
+    if (withImages && skin.captionButtons.image().size() != 3 * skin.captionButtonSize)
         return failure(error, u"the skin's measures do not fit its images"_s);
     return skin;
 }
@@ -144,6 +152,27 @@ std::optional<Skin> readSkin(const QByteArray &packed, QString *error)
 std::optional<Skin> readDescription(const QByteArray &description, QString *error)
 {
     return build(description, {}, false, error);
+}
+
+QList<int> artScales(const QByteArray &description)
+{
+    QList<int> scales;
+    for (const QString &part : parseDescription(description).value(u"Art/Scales"_s).split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int percent = part.trimmed().toInt(&ok);
+        if (ok && percent > 100 && percent <= 800 && !scales.contains(percent))
+            scales.append(percent);
+    }
+    std::sort(scales.begin(), scales.end());
+    return scales;
+}
+
+QString scaledImageName(const QString &name, int percent)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot < 0 ? name : name.left(dot);
+    const QString suffix = dot < 0 ? QString() : name.mid(dot);
+    return stem + u'@' + QString::number(percent / 100.0) + u'x' + suffix;
 }
 
 } // namespace skin

@@ -71,9 +71,9 @@ void SkinStyle::polish(QWidget *widget)
         widget->setAttribute(Qt::WA_Hover);
 }
 
-void SkinStyle::drawButtonPanel(const QStyleOption *option, QPainter *painter, const SlicedImage &image) const
+void SkinStyle::drawButtonPanel(const QStyleOption *option, QPainter *painter, const SkinImage &image) const
 {
-    drawSliced(painter, option->rect, image, buttonRow(option->state), image.image.height() / 5);
+    drawSliced(painter, option->rect, image, m_skin.scale, buttonRow(option->state));
 }
 
 void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
@@ -88,30 +88,22 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
         drawFocusRect(option->rect, painter);
         return;
     case PE_Frame:
-    case PE_FrameLineEdit: {
-        // One line of the border colour, and one of the face colour inside it.
-        painter->save();
-        painter->setPen(m_skin.listBorder);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-        painter->setPen(m_skin.face);
-        painter->drawRect(option->rect.adjusted(1, 1, -2, -2));
-        painter->restore();
+    case PE_FrameLineEdit:
+        drawBorder(option->rect, painter);
         return;
-    }
     case PE_PanelLineEdit:
         painter->fillRect(option->rect.adjusted(2, 2, -2, -2), option->palette.base());
         drawPrimitive(PE_FrameLineEdit, option, painter, widget);
         return;
     case PE_PanelStatusBar:
         painter->fillRect(option->rect, m_skin.face);
-        drawSliced(painter, option->rect, m_skin.statusBar);
+        drawSliced(painter, option->rect, m_skin.statusBar, m_skin.scale);
         return;
     case PE_FrameStatusBarItem:
         return;
     case PE_PanelMenu:
     case PE_FrameMenu:
-        drawSliced(painter, option->rect, m_skin.menu, 0, m_skin.menu.image.height() / 2);
+        drawSliced(painter, option->rect, m_skin.menu, m_skin.scale, 0);
         return;
     default:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -151,11 +143,32 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption *option, 
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
-void SkinStyle::drawFocusRect(const QRect &r, QPainter *painter) const
+void SkinStyle::drawBorder(const QRect &rect, QPainter *painter) const
 {
-    // Every other pixel of the rectangle's edge, as the system draws its focus rectangles.
+    // One line of the border colour, and one of the face colour inside it, as wide on every side.
+    const int line = devicePixels(1, artScale(painter, m_skin.scale));
+    const QRect outer = toDevicePixels(painter, rect);
+    const DevicePixelPainting device(painter);
+    const auto frame = [painter](const QRect &r, int width, const QColor &colour) {
+        if (r.width() < 2 * width || r.height() < 2 * width)
+            return;
+        painter->fillRect(r.left(), r.top(), r.width(), width, colour);
+        painter->fillRect(r.left(), r.bottom() + 1 - width, r.width(), width, colour);
+        painter->fillRect(r.left(), r.top() + width, width, r.height() - 2 * width, colour);
+        painter->fillRect(r.right() + 1 - width, r.top() + width, width, r.height() - 2 * width, colour);
+    };
+    frame(outer, line, m_skin.listBorder);
+    frame(outer.adjusted(line, line, -line, -line), line, m_skin.face);
+}
+
+void SkinStyle::drawFocusRect(const QRect &rect, QPainter *painter) const
+{
+    // Every other pixel of the rectangle's edge, as the system draws its focus rectangles: the
+    // screen's own pixels, however fine.
+    const QRect r = toDevicePixels(painter, rect);
     if (r.width() < 2 || r.height() < 2)
         return;
+    const DevicePixelPainting device(painter);
     const auto dot = [&](int x, int y) {
         if ((x + y) % 2 == 0)
             painter->fillRect(x, y, 1, 1, m_skin.text);
@@ -198,7 +211,7 @@ void SkinStyle::drawMenuItem(const QStyleOptionMenuItem *item, QPainter *painter
     const bool enabled = item->state & State_Enabled;
     const bool selected = enabled && (item->state & State_Selected);
     if (selected)
-        drawSliced(painter, item->rect.adjusted(2, 0, -2, 0), m_skin.menu, 1, m_skin.menu.image.height() / 2);
+        drawSliced(painter, item->rect.adjusted(2, 0, -2, 0), m_skin.menu, m_skin.scale, 1);
     QString text = item->text;
     QString shortcut;
     if (const qsizetype tab = text.indexOf(u'\t'); tab >= 0) {
@@ -216,15 +229,14 @@ void SkinStyle::drawMenuItem(const QStyleOptionMenuItem *item, QPainter *painter
 
 void SkinStyle::drawScrollBar(const QStyleOptionSlider *option, QPainter *painter, const QWidget *widget) const
 {
-    const int rowHeight = m_skin.scrollBar.image.height() / 7;
-    drawSliced(painter, option->rect, m_skin.scrollBar, Track, rowHeight);
+    drawSliced(painter, option->rect, m_skin.scrollBar, m_skin.scale, Track);
     const auto part = [&](SubControl control, int normal, int hover, int pressed) {
         const QRect rect = subControlRect(CC_ScrollBar, option, control, widget);
         if (rect.isEmpty())
             return rect;
         const bool down = (option->activeSubControls & control) && (option->state & State_Sunken);
         const bool over = (option->activeSubControls & control) && (option->state & State_MouseOver);
-        drawSliced(painter, rect, m_skin.scrollBar, down ? pressed : over ? hover : normal, rowHeight);
+        drawSliced(painter, rect, m_skin.scrollBar, m_skin.scale, down ? pressed : over ? hover : normal);
         return rect;
     };
     const bool horizontal = option->orientation == Qt::Horizontal;
@@ -259,12 +271,11 @@ int SkinStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const
     case PM_ScrollBarExtent:
         return m_skin.scrollBarExtent;
     case PM_DefaultFrameWidth:
-        return 2;
+    case PM_MenuPanelWidth:
+        return qRound(2 * m_skin.scale);
     case PM_ButtonShiftHorizontal:
     case PM_ButtonShiftVertical:
         return 1;
-    case PM_MenuPanelWidth:
-        return 2;
     default:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }

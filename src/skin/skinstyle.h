@@ -18,6 +18,8 @@ public:
     SkinStyle(Skin skin, bool focusRects);
 
     const Skin &skin() const { return m_skin; }
+    // Before the controls it draws are shown.
+    void setSkin(Skin skin) { m_skin = std::move(skin); }
     QPalette skinPalette() const;
 
     void polish(QWidget *widget) override;
@@ -33,9 +35,10 @@ public:
                     const QWidget *widget = nullptr) const override;
 
 private:
-    void drawButtonPanel(const QStyleOption *option, QPainter *painter, const SlicedImage &image) const;
+    void drawButtonPanel(const QStyleOption *option, QPainter *painter, const SkinImage &image) const;
     void drawScrollBar(const QStyleOptionSlider *option, QPainter *painter, const QWidget *widget) const;
     void drawMenuItem(const QStyleOptionMenuItem *item, QPainter *painter) const;
+    void drawBorder(const QRect &rect, QPainter *painter) const;
     void drawFocusRect(const QRect &rect, QPainter *painter) const;
     void drawPushButton(const QStyleOptionButton *button, QPainter *painter, const QWidget *widget) const;
 

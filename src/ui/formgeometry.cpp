@@ -1,5 +1,7 @@
 #include "ui/formgeometry.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace formgeometry {
@@ -14,33 +16,45 @@ int floorDiv(int value, int divisor)
 
 } // namespace
 
-int mulDiv(int value, int numerator, int denominator)
+qreal windowScale(qreal pixelsPerInch, int designFontTextHeight)
 {
-    const long long product = static_cast<long long>(value) * numerator;
-    const long long magnitude = (std::llabs(product) * 2 + std::llabs(denominator)) / (2 * std::llabs(denominator));
-    return static_cast<int>((product < 0) != (denominator < 0) ? -magnitude : magnitude);
+    if (pixelsPerInch <= 0 || designFontTextHeight <= 0)
+        return 1;
+    return pixelsPerInch / DesignPixelsPerInch * designFontTextHeight / DesignTextHeight;
 }
 
-int fontHeightAt(int pixelsPerInch)
+qreal fittingScale(qreal scale, const QSize &designOuter, const QSize &available, qreal devicePixelRatio)
 {
-    return pixelsPerInch == DesignPixelsPerInch ? DesignFontHeight
-                                                : mulDiv(DesignFontHeight, pixelsPerInch, DesignPixelsPerInch);
+    const auto fits = [&](qreal at) {
+        const QSize outer = scaleSize(designOuter, at);
+        return outer.width() <= available.width() && outer.height() <= available.height();
+    };
+    if (available.isEmpty() || devicePixelRatio <= 0 || fits(scale))
+        return scale;
+    // In screen pixels per design pixel, from the largest step below the window's.
+    constexpr qreal Step = 0.25;
+    for (qreal screenScale = std::ceil(scale * devicePixelRatio / Step - 1) * Step; screenScale > 1;
+         screenScale -= Step) {
+        if (fits(screenScale / devicePixelRatio))
+            return screenScale / devicePixelRatio;
+    }
+    return std::min(scale, 1 / devicePixelRatio);
 }
 
-QRect scaleRect(const QRect &rect, int textHeight)
+QRect scaleRect(const QRect &rect, qreal scale)
 {
-    if (textHeight == DesignTextHeight)
+    if (scale == 1)
         return rect;
-    const int left = mulDiv(rect.x(), textHeight, DesignTextHeight);
-    const int top = mulDiv(rect.y(), textHeight, DesignTextHeight);
-    const int right = mulDiv(rect.x() + rect.width(), textHeight, DesignTextHeight);
-    const int bottom = mulDiv(rect.y() + rect.height(), textHeight, DesignTextHeight);
+    // Halves away from zero, as whole pixels are rounded throughout the design.
+    const auto scaled = [scale](int edge) { return int(std::lround(edge * scale)); };
+    const int left = scaled(rect.x()), top = scaled(rect.y());
+    const int right = scaled(rect.x() + rect.width()), bottom = scaled(rect.y() + rect.height());
     return {left, top, right - left, bottom - top};
 }
 
-QSize scaleSize(const QSize &size, int textHeight)
+QSize scaleSize(const QSize &size, qreal scale)
 {
-    return scaleRect(QRect(QPoint(0, 0), size), textHeight).size();
+    return scaleRect(QRect(QPoint(0, 0), size), scale).size();
 }
 
 QPoint desktopCenter(const QSize &outer, const QRect &desktop)

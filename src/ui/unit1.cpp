@@ -16,12 +16,15 @@
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +35,33 @@ TForm1 *Form1 = nullptr;
 namespace {
 
 const QString StatusNotice = u"本软件所载药酒方仅供参考，请在医师指导下使用。"_s;
+
+// Above and below the status bar's panel: its layout's.
+constexpr int StatusBarMargins = 5;
+
+int textHeightOf(const QFont &font)
+{
+    return QFontMetrics(font).size(Qt::TextSingleLine, u"0"_s).height();
+}
+
+// `font` with its characters `pixels` high in the window's coordinates, whole or not.
+QFont withHeight(QFont font, qreal pixels, qreal pixelsPerInch)
+{
+    if (pixels == std::floor(pixels))
+        font.setPixelSize(int(pixels));
+    else
+        font.setPointSizeF(pixels * 72 / pixelsPerInch);
+    return font;
+}
+
+// The largest size of `font`, no larger than it is, whose lines fit `height` pixels.
+QFont heldTo(QFont font, int height)
+{
+    QFontInfo info(font);
+    for (int pixels = info.pixelSize(); pixels > 1 && QFontMetrics(font).height() > height; --pixels)
+        font.setPixelSize(pixels - 1);
+    return font;
+}
 
 // Screen readers announce the main window as a window (a frame), as they do dialogs and main windows.
 QAccessibleInterface *accessibleForm(const QString &, QObject *object)
@@ -53,8 +83,9 @@ TForm1::TForm1(QWidget *parent)
     Q_UNUSED(accessibleFormInstalled);
     // The window's font before its controls, so that each is made in it rather than made again.
     QFont font(platform::WindowFace.toString());
-    font.setPixelSize(formgeometry::fontHeightAt(qRound(screen()->logicalDotsPerInch())));
-    setFont(font);
+    font.setPixelSize(formgeometry::DesignFontHeight);
+    m_scale = formgeometry::windowScale(screen()->logicalDotsPerInch(), textHeightOf(font));
+    setFont(withHeight(font, formgeometry::DesignFontHeight * m_scale, screen()->logicalDotsPerInch()));
     Ui::TForm1 description;
     description.setupUi(this);
     platform::noteStartup("controls made");
@@ -80,7 +111,7 @@ TForm1::TForm1(QWidget *parent)
     applyWindowSettings();
     ListBox1->addItems(catalogue::RecipeCatalogue::titles());
     platform::noteStartup("titles listed");
-    scaleToTextHeight();
+    scaleToScreen();
     bindHandlers();
     // The first control in the tab order has the focus when the window is first activated.
     focusNextPrevChild(true);
@@ -91,15 +122,11 @@ TForm1::~TForm1() = default;
 void TForm1::applyWindowSettings()
 {
     // The promotional link has a font of its own: the window's face at the design's height, in its own
-    // colour. The resolution reaches it only through the text height, when the window scales.
-    QFont linkFont = font();
-    linkFont.setPixelSize(formgeometry::DesignFontHeight);
-    Label1->setFont(linkFont);
+    // colour, scaled with the window (scaleToScreen).
 
     Label2->setText(identity::Maker % u' ' % QUrl(links::SiteBaseUrl()).host());
 
-    // The status bar keeps the system's status-bar font and colour, not the window's.
-    StatusBar1->setFont(QApplication::font("QStatusBar"));
+    // The status bar keeps the system's status-bar font (see scaleToScreen) and colour, not the window's.
     auto *panel = new QLabel(StatusNotice, StatusBar1);
     panel->setObjectName(u"StatusPanel"_s);
     panel->setTextFormat(Qt::PlainText);
@@ -107,27 +134,42 @@ void TForm1::applyWindowSettings()
     StatusBar1->addWidget(panel, 1);
 }
 
-void TForm1::scaleToTextHeight()
+void TForm1::scaleToScreen()
 {
     const QSize designClient = size();
     const int designTabRow = PageControl1->tabRowHeight();
     const QRect designPageArea(0, designTabRow, PageControl1->width(), PageControl1->height() - designTabRow);
-    const int textHeight = QFontMetrics(font()).size(Qt::TextSingleLine, u"0"_s).height();
+    const QScreen *display = screen();
+    const qreal pixelsPerInch = display->logicalDotsPerInch();
 
-    ListBox1->setItemHeight(textHeight);
-    if (textHeight != formgeometry::DesignTextHeight) {
-        const auto scaleChildren = [textHeight](QWidget *parent) {
+    // Where the window at its scale would reach past the screen's free area, it is drawn smaller.
+    const QSize designOuter = designClient.grownBy(SkinData1->frameMargins());
+    const qreal fitting = formgeometry::fittingScale(m_scale, designOuter, display->availableGeometry().size(),
+                                                     display->devicePixelRatio());
+    if (fitting != m_scale) {
+        m_scale = fitting;
+        QFont font = this->font();
+        setFont(withHeight(font, formgeometry::DesignFontHeight * m_scale, pixelsPerInch));
+    }
+    const qreal scale = m_scale;
+    ListBox1->setItemHeight(textHeightOf(font()));
+    if (scale != 1) {
+        const auto scaleChildren = [scale](QWidget *parent) {
             for (QWidget *control : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-                control->setGeometry(formgeometry::scaleRect(control->geometry(), textHeight));
+                control->setGeometry(formgeometry::scaleRect(control->geometry(), scale));
         };
         scaleChildren(this);
         scaleChildren(TabSheet1);
         scaleChildren(TabSheet2);
-        QFont labelFont = Label1->font();
-        labelFont.setPixelSize(formgeometry::mulDiv(labelFont.pixelSize(), textHeight, formgeometry::DesignTextHeight));
-        Label1->setFont(labelFont);
     }
-    const QRect pageArea = formgeometry::scaleRect(designPageArea, textHeight);
+    Label1->setFont(withHeight(font(), formgeometry::DesignFontHeight * scale, pixelsPerInch));
+    // The frame, the skin's controls and the page follow the window's scale.
+    SkinData1->setScale(scale);
+    WebBrowser1->setZoomFactor(scale);
+    // The notice stays whole in its bar, however large the desktop's status-bar font: the bar keeps
+    // the design's height, with its panel's margins.
+    StatusBar1->setFont(heldTo(QApplication::font("QStatusBar"), StatusBar1->height() - StatusBarMargins));
+    const QRect pageArea = formgeometry::scaleRect(designPageArea, scale);
     PageControl1->setTabRowHeight(pageArea.top());
     // The list stands at its sheet's left edge and fills its height: the page area's height, which its
     // own scaled height can miss by a pixel.
@@ -135,7 +177,7 @@ void TForm1::scaleToTextHeight()
     // The labels size themselves to their texts.
     Label1->adjustSize();
     Label2->adjustSize();
-    setFixedSize(formgeometry::scaleSize(designClient, textHeight));
+    setFixedSize(formgeometry::scaleSize(designClient, scale));
 }
 
 void TForm1::bindHandlers()

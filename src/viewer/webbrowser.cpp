@@ -45,6 +45,13 @@ void WebBrowser::setSilent(bool silent)
         m_view->setSilent(silent);
 }
 
+void WebBrowser::setZoomFactor(qreal factor)
+{
+    m_zoom = factor;
+    if (m_view)
+        m_view->setZoomFactor(factor);
+}
+
 void WebBrowser::Navigate(const QString &path)
 {
     platform::noteSelection("navigation");
@@ -117,6 +124,8 @@ bool WebBrowser::startEngine()
     };
     m_view = engine->createPageView(this, palette().color(QPalette::Window), m_pageFolder, std::move(events));
     m_view->setSilent(m_silent);
+    if (m_zoom != 1)
+        m_view->setZoomFactor(m_zoom);
     platform::noteStartup("page view made");
 
     QWidget *view = m_view->widget();

@@ -32,6 +32,15 @@ QByteArray withEntry(const QString &name, const QByteArray &data)
     return skin::pack(entries);
 }
 
+QByteArray entry(const QString &name)
+{
+    for (const auto &[entryName, data] : builtEntries()) {
+        if (entryName == name)
+            return data;
+    }
+    return {};
+}
+
 QByteArray withoutEntry(const QString &name)
 {
     QList<skin::PackEntry> entries = builtEntries();
@@ -61,6 +70,9 @@ private slots:
     void unreadable();
     void artFollowsTheMeasures_data();
     void artFollowsTheMeasures();
+    void finerArtIsDrawnNotResampled();
+    void finerArtCanBeMissing_data();
+    void finerArtCanBeMissing();
 };
 
 void tst_SkinPack::builtSkinReads()
@@ -74,12 +86,12 @@ void tst_SkinPack::builtSkinReads()
     QCOMPARE(skin->listBorder, QColor(172, 168, 153));
     QCOMPARE(skin->captionHeight, 28);
     QCOMPARE(skin->border, 4);
-    QCOMPARE(skin->button.image.height() % 5, 0);
+    QCOMPARE(skin->button.image().height() % 5, 0);
     // The upper corners are rounded by the description's one setting; the frame's images leave its
     // corners to it.
     QCOMPARE(skin->cornerRadius, 4);
     QCOMPARE(skin->cutOut, QColor(255, 0, 255));
-    const QImage &frame = skin->frame.image;
+    const QImage &frame = skin->frame.image();
     QVERIFY(frame.pixelColor(0, 0) != skin->cutOut);
     QVERIFY(frame.pixelColor(frame.width() - 1, 0) != skin->cutOut);
 }
@@ -165,20 +177,100 @@ void tst_SkinPack::artFollowsTheMeasures()
     const std::optional<skin::Skin> skin = skin::readSkin(made.readAll(), &error);
     if (!skin)
         QFAIL(qPrintable(error));
-    // Every image is drawn to the measure that places it.
-    const QImage &frame = skin->frame.image;
-    const QMargins slices = skin->frame.slices;
-    QVERIFY(frame.height() > skin->captionHeight + skin->border);
-    QVERIFY(frame.width() > slices.left() + slices.right());
-    // The caption strip and the borders are as deep as their measures, round an empty middle.
-    const int middle = frame.width() / 2;
-    const auto opaque = [&](int x, int y) { return frame.pixelColor(x, y).alpha() == 255; };
-    const auto clear = [&](int x, int y) { return frame.pixelColor(x, y).alpha() == 0; };
-    QVERIFY(opaque(middle, skin->captionHeight - 1) && clear(middle, skin->captionHeight));
-    QVERIFY(clear(middle, frame.height() - skin->border - 1) && opaque(middle, frame.height() - skin->border));
-    QVERIFY(opaque(skin->border - 1, skin->captionHeight) && clear(skin->border, skin->captionHeight));
-    QCOMPARE(skin->captionButtons.size(), skin->captionButtonSize * 3);
-    QCOMPARE(skin->scrollBar.image.size(), QSize(skin->scrollBarExtent, 7 * skin->scrollBarExtent));
+    // Every image is drawn to the measure that places it, at the design's pixels and at each finer
+    // scale, where every measure is the design's times the scale.
+    QList<int> scales = skin::artScales(description);
+    QVERIFY(scales.contains(150) && scales.contains(200));
+    scales.prepend(100);
+    for (const int percent : std::as_const(scales)) {
+        const qreal scale = percent / 100.0;
+        const auto px = [scale](int design) { return skin::devicePixels(design, scale); };
+        const skin::SkinImage::Art art = skin->frame.at(scale);
+        const QImage &frame = art.image;
+        const int caption = px(skin->captionHeight), border = px(skin->border);
+        QCOMPARE(art.slices.top(), caption);
+        QVERIFY(frame.height() > caption + border);
+        QVERIFY(frame.width() > art.slices.left() + art.slices.right());
+        // The caption strip and the borders are as deep as their measures, round an empty middle.
+        const int middle = frame.width() / 2;
+        const auto opaque = [&](int x, int y) { return frame.pixelColor(x, y).alpha() == 255; };
+        const auto clear = [&](int x, int y) { return frame.pixelColor(x, y).alpha() == 0; };
+        QVERIFY(opaque(middle, caption - 1) && clear(middle, caption));
+        QVERIFY(clear(middle, frame.height() - border - 1) && opaque(middle, frame.height() - border));
+        QVERIFY(opaque(border - 1, caption) && clear(border, caption));
+        // The dark outline is as wide on every side.
+        const QColor outline = frame.pixelColor(0, caption + 1);
+        const auto outlineWidth = [&](QPoint from, QPoint step) {
+            int width = 0;
+            for (QPoint at = from; frame.rect().contains(at) && frame.pixelColor(at) == outline; at += step)
+                ++width;
+            return width;
+        };
+        const int line = px(1);
+        QCOMPARE(outlineWidth(QPoint(0, caption + 1), QPoint(1, 0)), line);
+        QCOMPARE(outlineWidth(QPoint(frame.width() - 1, caption + 1), QPoint(-1, 0)), line);
+        QCOMPARE(outlineWidth(QPoint(middle, frame.height() - 1), QPoint(0, -1)), line);
+        QCOMPARE(outlineWidth(QPoint(middle, 0), QPoint(0, 1)), line);
+
+        const QSize button(px(skin->captionButtonSize.width()), px(skin->captionButtonSize.height()));
+        QCOMPARE(skin->captionButtons.at(scale).image.size(), button * 3);
+        QCOMPARE(skin->captionButtons.at(scale).cell, button);
+        const int extent = px(skin->scrollBarExtent);
+        QCOMPARE(skin->scrollBar.at(scale).image.size(), QSize(extent, 7 * extent));
+    }
+}
+
+void tst_SkinPack::finerArtIsDrawnNotResampled()
+{
+    // A finer scale comes from the image drawn for it, not from the design's scaled up: the 2x image is
+    // not the 1x one with every pixel doubled, which is what resampling gives where none was drawn.
+    const std::optional<skin::Skin> skin = skin::readSkin(builtSkinFile());
+    QVERIFY(skin);
+    const auto doubled = [](const QImage &image) {
+        for (int y = 0; y + 1 < image.height(); y += 2) {
+            for (int x = 0; x + 1 < image.width(); x += 2) {
+                const QRgb corner = image.pixel(x, y);
+                if (image.pixel(x + 1, y) != corner || image.pixel(x, y + 1) != corner
+                    || image.pixel(x + 1, y + 1) != corner)
+                    return false;
+            }
+        }
+        return true;
+    };
+    for (const skin::SkinImage *image : {&skin->frame, &skin->captionButtons, &skin->button, &skin->scrollBar}) {
+        const QImage art = image->at(2).image;
+        QCOMPARE(art.size(), image->image().size() * 2);
+        QVERIFY(!doubled(art));
+    }
+}
+
+void tst_SkinPack::finerArtCanBeMissing_data()
+{
+    QTest::addColumn<QByteArray>("packed");
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("the 1.5x frame missing") << withoutEntry(u"frame@1.5x.png"_s) << 1.5;
+    QTest::newRow("the 1.5x frame broken") << withEntry(u"frame@1.5x.png"_s, "not a PNG") << 1.5;
+    QTest::newRow("the 2x frame of a wrong size") << withEntry(u"frame@2x.png"_s, entry(u"frame@1.5x.png"_s)) << 2.0;
+    QTest::newRow("a scale none was drawn for") << builtSkinFile() << 1.1;
+    QTest::newRow("finer than any drawn") << builtSkinFile() << 4.0;
+}
+
+void tst_SkinPack::finerArtCanBeMissing()
+{
+    // The skin still reads, and the frame's art at that scale is another's resampled to the measures.
+    QFETCH(QByteArray, packed);
+    QFETCH(qreal, scale);
+    QString error;
+    const std::optional<skin::Skin> skin = skin::readSkin(packed, &error);
+    if (!skin)
+        QFAIL(qPrintable(error));
+    const skin::SkinImage::Art art = skin->frame.at(scale);
+    const QMargins design = skin->frame.slices();
+    QCOMPARE(art.slices.top(), skin::devicePixels(design.top(), scale));
+    QCOMPARE(art.cell, QSize(skin::devicePixels(skin->frame.image().width(), scale),
+                             skin::devicePixels(skin->frame.image().height(), scale)));
+    QCOMPARE(art.image.size(), art.cell);
+    QCOMPARE(art.image.pixelColor(art.image.width() / 2, 0).alpha(), 255);
 }
 
 QTEST_GUILESS_MAIN(tst_SkinPack)

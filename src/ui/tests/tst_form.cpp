@@ -11,6 +11,7 @@
 #include "ui/formgeometry.h"
 #include "ui/unit1.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +72,19 @@ int textHeightOf(const QFont &font)
     return QFontMetrics(font).size(Qt::TextSingleLine, u"0"_s).height();
 }
 
+// The design's rule for a face: its text height at the design's font height against the design's.
+qreal faceScaleOf(QFont font)
+{
+    font.setPixelSize(formgeometry::DesignFontHeight);
+    return qreal(textHeightOf(font)) / formgeometry::DesignTextHeight;
+}
+
+// A font's character height in pixels, set whole or not.
+qreal pixelHeightOf(const QFont &font, qreal pixelsPerInch)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * pixelsPerInch / 72;
+}
+
 } // namespace
 
 class tst_Form : public QObject
@@ -96,6 +110,7 @@ private slots:
     void tabOrder();
     void otherTextHeightScalesEverything();
     void resolutionScalesTheWindow();
+    void largeStatusBarFontStaysInItsBar();
 
 private:
     void showForm();
@@ -337,14 +352,14 @@ void tst_Form::otherTextHeightScalesEverything()
     QFont::removeSubstitutions(face);
     QFont::insertSubstitution(face, u"DejaVu Sans"_s);
     const FreshForm scaled;
+    const qreal s = faceScaleOf(scaled->font());
     QFont::removeSubstitutions(face);
     QFont::insertSubstitutions(face, substitutes);
 
-    const int h = textHeightOf(scaled->font());
-    QVERIFY2(h != 19, "the stand-in face should measure differently");
-    const auto scale = [h](const QRect &rect) { return formgeometry::scaleRect(rect, h); };
+    QVERIFY2(s != 1, "the stand-in face should measure differently");
+    const auto scale = [s](const QRect &rect) { return formgeometry::scaleRect(rect, s); };
     const Controls controls(scaled.get());
-    QCOMPARE(scaled->size(), formgeometry::scaleSize(design::ClientSize, h));
+    QCOMPARE(scaled->size(), formgeometry::scaleSize(design::ClientSize, s));
     QCOMPARE(controls.Button1->geometry(), scale(QRect(763, 469, 75, 25)));
     QCOMPARE(controls.StatusBar1->geometry(), scale(QRect(0, 500, 846, 19)));
     // The list fills its sheet's height: the page area's.
@@ -353,24 +368,51 @@ void tst_Form::otherTextHeightScalesEverything()
              QRect(list.topLeft(), QSize(list.width(), scale(design::SheetRect).height())));
     QCOMPARE(controls.PageControl1->buttonTabBar()->rowHeight(), scale(design::SheetRect).top());
     QCOMPARE(controls.Label1->pos(), scale(QRect(45, 469, 130, 19)).topLeft());
-    QCOMPARE(controls.Label1->font().pixelSize(), formgeometry::mulDiv(13, h, 19));
-    QCOMPARE(controls.ListBox1->ItemHeight(), h);
+    const qreal dpi = scaled->screen()->logicalDotsPerInch();
+    QCOMPARE(pixelHeightOf(scaled->font(), dpi), 13 * s);
+    QCOMPARE(pixelHeightOf(controls.Label1->font(), dpi), 13 * s);
+    QCOMPARE(controls.ListBox1->ItemHeight(), textHeightOf(scaled->font()));
 }
 
 void tst_Form::resolutionScalesTheWindow()
 {
-    // Run at 96 dpi and again at other resolutions (QT_FONT_DPI): the window font follows the
-    // resolution, and everything else follows the text height it gives.
+    // Run at 96 dpi and again at other resolutions (QT_FONT_DPI with the toolkit's own scaling off):
+    // the window, its fonts and its frame follow the resolution exactly, times the face's share.
     const FreshForm form;
     const Controls controls(form.get());
-    const int dpi = qRound(form->screen()->logicalDotsPerInch());
-    QCOMPARE(form->font().pixelSize(), formgeometry::fontHeightAt(dpi));
-    const int h = textHeightOf(form->font());
-    // The link's own font is the design's, scaled by the text height alone: the resolution must not
-    // reach it twice.
-    QCOMPARE(controls.Label1->font().pixelSize(), formgeometry::mulDiv(formgeometry::DesignFontHeight, h, 19));
+    const qreal dpi = form->screen()->logicalDotsPerInch();
+    const qreal s = dpi / 96 * faceScaleOf(form->font());
+    QCOMPARE(form->size(), formgeometry::scaleSize(design::ClientSize, s));
+    QCOMPARE(pixelHeightOf(form->font(), dpi), 13 * s);
+    // The link's own font is the design's, scaled once: the resolution must not reach it twice.
+    QCOMPARE(pixelHeightOf(controls.Label1->font(), dpi), 13 * s);
     // The list fills its sheet's height, with no strip below it.
-    QCOMPARE(controls.ListBox1->height(), formgeometry::scaleRect(design::SheetRect, h).height());
+    QCOMPARE(controls.ListBox1->height(), formgeometry::scaleRect(design::SheetRect, s).height());
+}
+
+void tst_Form::largeStatusBarFontStaysInItsBar()
+{
+    // The desktop's status-bar font at 16 points and at 28: the notice's lines fit the bar, which
+    // keeps the design's height.
+    for (const int points : {16, 28}) {
+        const QFont before = QApplication::font("QStatusBar");
+        QFont large = before;
+        large.setPointSize(points);
+        QApplication::setFont(large, "QStatusBar");
+        const FreshForm form;
+        QApplication::setFont(before, "QStatusBar");
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const Controls controls(form.get());
+        QCOMPARE(controls.StatusBar1->size(), QSize(846, 19));
+        auto *panel = controls.StatusBar1->findChild<QLabel *>(u"StatusPanel"_s);
+        QVERIFY(panel);
+        QVERIFY2(QFontMetrics(panel->font()).height() <= panel->contentsRect().height(),
+                 qPrintable(u"%1 pt: lines %2 px high in a panel of %3"_s.arg(points)
+                                .arg(QFontMetrics(panel->font()).height())
+                                .arg(panel->contentsRect().height())));
+        QVERIFY(panel->font().pixelSize() >= 12 || QFontInfo(panel->font()).pixelSize() >= 12);
+    }
 }
 
 QUELVARO_GUI_TEST_MAIN(tst_Form)

@@ -8,38 +8,17 @@ class tst_FormGeometry : public QObject
     Q_OBJECT
 
 private slots:
-    void mulDiv_data();
-    void mulDiv();
     void scaleRect_data();
     void scaleRect();
+    void windowScale_data();
+    void windowScale();
+    void fittingScale_data();
+    void fittingScale();
     void desktopCentre_data();
     void desktopCentre();
     void outerSize_data();
     void outerSize();
 };
-
-void tst_FormGeometry::mulDiv_data()
-{
-    QTest::addColumn<int>("value");
-    QTest::addColumn<int>("numerator");
-    QTest::addColumn<int>("denominator");
-    QTest::addColumn<int>("result");
-    QTest::newRow("exact") << 38 << 15 << 19 << 30;
-    QTest::newRow("rounds down") << 10 << 15 << 19 << 8; // 7.89
-    QTest::newRow("half rounds up") << 1 << 1 << 2 << 1; // 0.5
-    QTest::newRow("negative half away") << -1 << 1 << 2 << -1;
-    QTest::newRow("font at 120 dpi") << 13 << 120 << 96 << 16; // 16.25
-    QTest::newRow("font at 144 dpi") << 13 << 144 << 96 << 20; // 19.5
-}
-
-void tst_FormGeometry::mulDiv()
-{
-    QFETCH(int, value);
-    QFETCH(int, numerator);
-    QFETCH(int, denominator);
-    QFETCH(int, result);
-    QCOMPARE(formgeometry::mulDiv(value, numerator, denominator), result);
-}
 
 void tst_FormGeometry::desktopCentre_data()
 {
@@ -86,21 +65,76 @@ void tst_FormGeometry::outerSize()
 
 void tst_FormGeometry::scaleRect_data()
 {
-    QTest::addColumn<int>("textHeight");
+    QTest::addColumn<qreal>("scale");
     QTest::addColumn<QRect>("rect");
     QTest::addColumn<QRect>("scaled");
-    QTest::newRow("the design's text height") << 19 << QRect(763, 469, 75, 25) << QRect(763, 469, 75, 25);
+    QTest::newRow("the design's scale") << 1.0 << QRect(763, 469, 75, 25) << QRect(763, 469, 75, 25);
     // The edges are scaled and the size is what lies between them: 75 wide becomes 60, not 59.
-    QTest::newRow("smaller text") << 15 << QRect(763, 469, 75, 25) << QRect(602, 370, 60, 20);
-    QTest::newRow("larger text") << 24 << QRect(199, 0, 636, 430) << QRect(251, 0, 804, 543);
+    QTest::newRow("smaller text") << 15 / 19.0 << QRect(763, 469, 75, 25) << QRect(602, 370, 60, 20);
+    QTest::newRow("larger text") << 24 / 19.0 << QRect(199, 0, 636, 430) << QRect(251, 0, 804, 543);
+    // Halves go up: 469 x 1.5 = 703.5.
+    QTest::newRow("half again") << 1.5 << QRect(763, 469, 75, 25) << QRect(1145, 704, 112, 37);
 }
 
 void tst_FormGeometry::scaleRect()
 {
-    QFETCH(int, textHeight);
+    QFETCH(qreal, scale);
     QFETCH(QRect, rect);
     QFETCH(QRect, scaled);
-    QCOMPARE(formgeometry::scaleRect(rect, textHeight), scaled);
+    QCOMPARE(formgeometry::scaleRect(rect, scale), scaled);
+}
+
+void tst_FormGeometry::windowScale_data()
+{
+    QTest::addColumn<qreal>("pixelsPerInch");
+    QTest::addColumn<int>("textHeight");
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("the design") << 96.0 << 19 << 1.0;
+    // The toolkit's scaling off at 144 dpi, or rounding 1.5 up to 2 and reporting 72: the window comes
+    // out at 1.5 screen pixels per design pixel either way, as with the toolkit's default.
+    QTest::newRow("144 dpi, the toolkit's scaling off") << 144.0 << 19 << 1.5;
+    QTest::newRow("72 dpi on a screen doubled") << 72.0 << 19 << 0.75;
+    QTest::newRow("120 dpi") << 120.0 << 19 << 1.25;
+    QTest::newRow("another face") << 96.0 << 17 << 17 / 19.0;
+    QTest::newRow("another face at 120 dpi") << 120.0 << 17 << 1.25 * 17 / 19.0;
+    QTest::newRow("no text height") << 96.0 << 0 << 1.0;
+}
+
+void tst_FormGeometry::windowScale()
+{
+    QFETCH(qreal, pixelsPerInch);
+    QFETCH(int, textHeight);
+    QFETCH(qreal, scale);
+    QCOMPARE(formgeometry::windowScale(pixelsPerInch, textHeight), scale);
+}
+
+void tst_FormGeometry::fittingScale_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<qreal>("devicePixelRatio");
+    QTest::addColumn<qreal>("fitting");
+    const QSize taskbar(0, 32);
+    QTest::newRow("fits") << 1.0 << QSize(1280, 800) - taskbar << 1.0 << 1.0;
+    QTest::newRow("1920 x 1200 at 150 %") << 1.0 << QSize(1280, 800) - taskbar / 1.5 << 1.5 << 1.0;
+    // 1920 x 1080 at 200 %: 960 x 524 free, 551 needed; at 1.75 screen pixels the window is 964 high.
+    QTest::newRow("1920 x 1080 at 200 %") << 1.0 << QSize(960, 540) - taskbar / 2 << 2.0 << 0.875;
+    // 1280 x 800 at 150 %: 533 x 512 free; at 1.25 the window is 1068 x 689 screen pixels.
+    QTest::newRow("1280 x 800 at 150 %") << 1.0 << QSize(853, 533) - taskbar / 1.5 << 1.5 << 1.25 / 1.5;
+    QTest::newRow("the toolkit's scaling off") << 1.5 << QSize(1280, 800) - taskbar << 1.0 << 1.25;
+    // Never below the design's own pixels, even where that does not fit either.
+    QTest::newRow("a tiny screen") << 1.0 << QSize(640, 480) << 1.0 << 1.0;
+    QTest::newRow("a tiny screen at 200 %") << 1.0 << QSize(320, 240) << 2.0 << 0.5;
+    QTest::newRow("a window already smaller") << 0.5 << QSize(320, 240) << 1.0 << 0.5;
+}
+
+void tst_FormGeometry::fittingScale()
+{
+    QFETCH(qreal, scale);
+    QFETCH(QSize, available);
+    QFETCH(qreal, devicePixelRatio);
+    QFETCH(qreal, fitting);
+    QCOMPARE(formgeometry::fittingScale(scale, QSize(854, 551), available, devicePixelRatio), fitting);
 }
 
 QTEST_APPLESS_MAIN(tst_FormGeometry)

@@ -45,6 +45,12 @@ void EngineView::setSilent(bool silent)
     m_page->setSilent(silent);
 }
 
+void EngineView::setZoomFactor(qreal factor)
+{
+    m_zoom = factor;
+    m_page->setZoomFactor(factor);
+}
+
 void EngineView::load(const QUrl &address)
 {
     showPage(m_folder.pageAddress(address), PageRecovery::Asker::Reader);
@@ -56,6 +62,9 @@ void EngineView::showPage(const QUrl &address, PageRecovery::Asker asker)
         m_notice->hide();
     m_view->load(address);
     m_recovery.navigationStarted(m_page, address, asker);
+    // The engine keeps a zoom by the pages' host; each page gets the window's anew.
+    if (m_zoom != 1)
+        m_page->setZoomFactor(m_zoom);
 }
 
 void EngineView::createView()
@@ -64,6 +73,8 @@ void EngineView::createView()
     m_page = new RecipePage(m_profile, m_folder, m_view);
     m_page->setSilent(m_silent);
     m_page->setBackgroundColor(m_background);
+    if (m_zoom != 1)
+        m_page->setZoomFactor(m_zoom);
     m_view->setPage(m_page);
     m_view->setGeometry(rect());
 

@@ -30,6 +30,7 @@ public:
 
     QWidget *widget() override { return this; }
     void setSilent(bool silent) override;
+    void setZoomFactor(qreal factor) override;
     void load(const QUrl &address) override;
 
 protected:
@@ -50,6 +51,7 @@ private:
     QLabel *m_notice = nullptr;
     PageRecovery m_recovery;
     bool m_silent = false;
+    qreal m_zoom = 1;
 };
 
 } // namespace viewer

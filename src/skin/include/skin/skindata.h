@@ -75,6 +75,11 @@ public:
     ~SkinData() override;
 
     bool Active() const { return m_engine != nullptr; }
+    // The windows it themes are drawn `factor` times the design's size in their own coordinates: the
+    // skin's frame and controls follow. Before they are first shown.
+    void setScale(qreal factor);
+    // The frame the skin draws round a window at the design's size; none when it is not active.
+    QMargins frameMargins() const;
     const Settings &settings() const { return m_settings; }
     // Why the skin could not be read, when it could not.
     QString error() const { return m_error; }

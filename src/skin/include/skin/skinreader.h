@@ -18,4 +18,9 @@ std::optional<Skin> readSkin(const QByteArray &packed, QString *error = nullptr)
 // disagree.
 std::optional<Skin> readDescription(const QByteArray &description, QString *error = nullptr);
 
+// The finer screen scales, in per cent, the description's art is drawn for beside the design's pixels.
+QList<int> artScales(const QByteArray &description);
+// The name in the pack of an image drawn for `percent` per cent: "frame.png" at 150 is "frame@1.5x.png".
+QString scaledImageName(const QString &name, int percent);
+
 } // namespace skin

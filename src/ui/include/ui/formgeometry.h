@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -15,16 +16,24 @@ inline constexpr int DesignTextHeight = 19;
 // Height of the window font's characters, in pixels at the design resolution.
 inline constexpr int DesignFontHeight = 13;
 
-// value * numerator / denominator, rounded to the nearest whole number, halves away from zero.
-int mulDiv(int value, int numerator, int denominator);
+// The window's one scale against the description's sizes, in the window's own coordinates, whatever
+// share of the screen's scale the toolkit leaves to them: the display's resolution against the
+// design's, times the text height of "0" in the window's face at the design's font height against the
+// design's. (The design's rule, with the resolution's share exact rather than through a font height
+// rounded to whole pixels: 1 at the design's resolution and text height, and the same screen size at
+// every setting of the toolkit's scaling.)
+qreal windowScale(qreal pixelsPerInch, int designFontTextHeight);
 
-// The window font's character height at a display resolution.
-int fontHeightAt(int pixelsPerInch);
+// The window's scale, where the window at `scale` would not fit the screen's `available` area: the
+// largest at which it fits, in steps of a quarter of a screen pixel per design pixel (the steps the
+// skin's art is drawn for), never below the design's own pixels. `designOuter` is its outer size at
+// the design's scale, `devicePixelRatio` the screen pixels of one of the window's.
+qreal fittingScale(qreal scale, const QSize &designOuter, const QSize &available, qreal devicePixelRatio);
 
-// A control's place scaled by textHeight / DesignTextHeight: its edges are scaled, and the size is
-// what lies between the scaled edges.
-QRect scaleRect(const QRect &rect, int textHeight);
-QSize scaleSize(const QSize &size, int textHeight);
+// A control's place scaled by `scale`: its edges are scaled, and the size is what lies between the
+// scaled edges.
+QRect scaleRect(const QRect &rect, qreal scale);
+QSize scaleSize(const QSize &size, qreal scale);
 
 // Where a window of the given outer size goes so that it stands centred on the whole desktop.
 QPoint desktopCenter(const QSize &outer, const QRect &desktop);

@@ -74,7 +74,9 @@ protected:
 
 private:
     void applyWindowSettings();
-    void scaleToTextHeight();
+    // The window's one scale (formgeometry::windowScale), fitted to the screen: its controls, fonts,
+    // frame and page.
+    void scaleToScreen();
     void bindHandlers();
     void placeOnDesktop();
     QList<QWidget *> tabStops() const;
@@ -96,6 +98,8 @@ private:
     viewer::WebBrowser *WebBrowser1 = nullptr; // the page view
 
     AddressOpener m_openAddress;
+    // The window's size against the description's, in its own coordinates.
+    qreal m_scale = 1;
     bool m_placed = false;
     bool m_painted = false;
     // The outer size the window was centred with, until a frame the window manager has finished

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <QtPlugin>
 
 #include <functional>
@@ -21,6 +22,8 @@ public:
     // The view itself, a child of the parent it was made for, which owns it.
     virtual QWidget *widget() = 0;
     virtual void setSilent(bool silent) = 0;
+    // The pages are drawn `factor` times their own size: the window's scale.
+    virtual void setZoomFactor(qreal factor) = 0;
     // Starts loading `address` and returns at once.
     virtual void load(const QUrl &address) = 0;
 };
@@ -47,5 +50,5 @@ public:
 
 } // namespace viewer
 
-#define QUELVARO_PAGE_VIEW_FACTORY_IID "example.talvenor.Quelvaro.PageViewFactory/3"
+#define QUELVARO_PAGE_VIEW_FACTORY_IID "example.talvenor.Quelvaro.PageViewFactory/4"
 Q_DECLARE_INTERFACE(viewer::PageViewFactory, QUELVARO_PAGE_VIEW_FACTORY_IID)

@@ -31,6 +31,8 @@ public:
     ~WebBrowser() override;
 
     void setSilent(bool silent);
+    // Its pages are drawn `factor` times their own size: the window's scale.
+    void setZoomFactor(qreal factor);
     bool Silent() const { return m_silent; }
 
     // The folder of the pages: they may reach its files and those of the folders below it, and
@@ -65,6 +67,7 @@ private:
     QUrl m_url;
     QString m_pageFolder;
     bool m_silent = false;
+    qreal m_zoom = 1;
     bool m_startScheduled = false;
     bool m_engineFailed = false;
     bool m_firstLoad = true;

@@ -30,7 +30,8 @@ if [ "${1:-}" = "--test" ]; then
     # sound) are a desktop's, not the tests'.
     # mutter from 50 on runs headless, and the tests see and drive it through its remote desktop: its
     # screen cast over PipeWire (with its session manager), read by GStreamer from Python.
-    lean_packages=(fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin mutter orca speech-dispatcher
+    # XFCE's window manager, a second one beside openbox, which takes a move request as it is given.
+    lean_packages=(xfwm4 fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin mutter orca speech-dispatcher
         pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-plugins-base python3-gi gir1.2-gstreamer-1.0)
 fi
 

@@ -126,10 +126,16 @@ DevicePixelPainting::~DevicePixelPainting()
 
 void drawSliced(QPainter *painter, const QRect &target, const SkinImage &source, qreal skinScale, int row, int column)
 {
-    if (source.isNull() || target.isEmpty())
+    if (!target.isEmpty())
+        drawSlicedOnDevice(painter, toDevicePixels(painter, target), source, skinScale, row, column);
+}
+
+void drawSlicedOnDevice(QPainter *painter, const QRect &to, const SkinImage &source, qreal skinScale, int row,
+                        int column)
+{
+    if (source.isNull() || to.isEmpty())
         return;
     const SkinImage::Art art = source.at(artScale(painter, skinScale));
-    const QRect to = toDevicePixels(painter, target);
     const QRect from(QPoint(column * art.cell.width(), row * art.cell.height()), art.cell);
     const QMargins m = art.slices;
     // Columns and rows of the nine parts, in the source and in the target.

@@ -19,6 +19,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -42,6 +43,18 @@ constexpr int StatusBarMargins = 5;
 int textHeightOf(const QFont &font)
 {
     return QFontMetrics(font).size(Qt::TextSingleLine, u"0"_s).height();
+}
+
+// The face's text height as at the design's resolution, on a device of one pixel per pixel: on the
+// screen, the toolkit's own scaling rounds the face's metrics in its screen pixels first.
+int designTextHeightOf(QFont font)
+{
+    font.setPixelSize(formgeometry::DesignFontHeight);
+    QImage device(1, 1, QImage::Format_ARGB32);
+    constexpr int DotsPerMeter = 3780; // 96 per inch
+    device.setDotsPerMeterX(DotsPerMeter);
+    device.setDotsPerMeterY(DotsPerMeter);
+    return QFontMetrics(font, &device).size(Qt::TextSingleLine, u"0"_s).height();
 }
 
 // `font` with its characters `pixels` high in the window's coordinates, whole or not.
@@ -84,7 +97,9 @@ TForm1::TForm1(QWidget *parent)
     // The window's font before its controls, so that each is made in it rather than made again.
     QFont font(platform::WindowFace.toString());
     font.setPixelSize(formgeometry::DesignFontHeight);
-    m_scale = formgeometry::windowScale(screen()->logicalDotsPerInch(), textHeightOf(font));
+    // (A resolution in whole pixels per inch: the toolkit's logical one under its own scaling can be a
+    // hair off 96.)
+    m_scale = formgeometry::windowScale(qRound(screen()->logicalDotsPerInch()), designTextHeightOf(font));
     setFont(withHeight(font, formgeometry::DesignFontHeight * m_scale, screen()->logicalDotsPerInch()));
     Ui::TForm1 description;
     description.setupUi(this);

@@ -13,8 +13,13 @@ namespace desktop {
 using namespace detail;
 
 VirtualDisplay::VirtualDisplay(const QSize &size)
+    : VirtualDisplay(Desktop{.size = size})
+{}
+
+VirtualDisplay::VirtualDisplay(const Desktop &desktop)
     : m_previousDisplay(qgetenv("DISPLAY"))
 {
+    const QSize size = desktop.size;
     // The server picks a free display number itself and says which.
     m_server.start(u"Xvfb"_s,
                    {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"%1x%2x24"_s.arg(size.width()).arg(size.height()),
@@ -30,12 +35,24 @@ VirtualDisplay::VirtualDisplay(const QSize &size)
         return;
     const QString display = u':' + number;
     qputenv("DISPLAY", display.toLatin1());
+    if (desktop.dotsPerInch != 96) {
+        // Read by the toolkit when the program starts (the server keeps it: it was started not to reset).
+        QProcess resources;
+        resources.start(u"xrdb"_s, {u"-merge"_s});
+        resources.write(u"Xft.dpi: %1\n"_s.arg(desktop.dotsPerInch).toLatin1());
+        resources.closeWriteChannel();
+        if (!resources.waitForFinished(10000) || resources.exitCode() != 0)
+            qFatal("The desktop tool xrdb cannot set the resolution");
+    }
 
     m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_windowManager.setStandardOutputFile(QProcess::nullDevice());
-    m_windowManager.start(u"openbox"_s, {u"--sm-disable"_s});
+    const bool xfwm = desktop.windowManager == u"xfwm4";
+    m_windowManager.start(desktop.windowManager, xfwm ? QStringList{u"--compositor=off"_s, u"--sm-client-disable"_s}
+                                                      : QStringList{u"--sm-disable"_s});
     if (!m_windowManager.waitForStarted(10000))
-        qFatal("The desktop tool openbox cannot start: %s", qPrintable(m_windowManager.errorString()));
+        qFatal("The desktop tool %s cannot start: %s", qPrintable(desktop.windowManager),
+               qPrintable(m_windowManager.errorString()));
     // Ready once it owns the screen's manager selection.
     const bool managed = QTest::qWaitFor(
         [] {

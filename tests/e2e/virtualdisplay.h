@@ -12,7 +12,17 @@ namespace desktop {
 class VirtualDisplay
 {
 public:
+    struct Desktop
+    {
+        QSize size = QSize(1280, 800);
+        // The desktop's resolution (Xft.dpi, as GNOME and KDE set it on X11: 120, 144 and 192 for
+        // 125, 150 and 200 %).
+        int dotsPerInch = 96;
+        // openbox, or xfwm4 (XFCE's).
+        QString windowManager = QStringLiteral("openbox");
+    };
     explicit VirtualDisplay(const QSize &size = QSize(1280, 800));
+    explicit VirtualDisplay(const Desktop &desktop);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay &) = delete;
     VirtualDisplay &operator=(const VirtualDisplay &) = delete;

@@ -46,10 +46,10 @@ SkinImage::SkinImage(QImage image, QMargins slices, int rows, int columns)
     , m_columns(std::max(columns, 1))
 {}
 
-void SkinImage::addScale(int percent, QByteArray png)
+void SkinImage::addScale(int percent, const QByteArray &png)
 {
     if (percent > 100)
-        m_encoded.insert(percent, std::move(png));
+        m_encoded.insert(percent, png);
     m_decoded->clear();
 }
 

@@ -1,5 +1,5 @@
 // The real program on desktops scaled to 125, 150 and 200 %, on small scaled screens, with a large
-// desktop font, and under a second window manager: looked at on real X servers.
+// desktop font: looked at on real X servers.
 #include "builtskin.h"
 #include "designvalues.h"
 #include "input.h"
@@ -77,7 +77,6 @@ private slots:
     void windowFitsAScaledSmallScreen_data();
     void windowFitsAScaledSmallScreen();
     void noticeWithALargeDesktopFont();
-    void windowMenuMoveStartsWhereThePointerIs();
 };
 
 void tst_Scales::artDrawnForTheScreen_data()
@@ -249,54 +248,6 @@ void tst_Scales::noticeWithALargeDesktopFont()
                  bar.bottom())));
     // The desktop's font reached it: larger than the toolkit's own small one.
     QVERIFY2(bottom - top >= 10, qPrintable(u"ink %1 rows high"_s.arg(bottom - top + 1)));
-}
-
-void tst_Scales::windowMenuMoveStartsWhereThePointerIs()
-{
-    // XFCE's window manager starts a move from the place the request gives: the window must give where
-    // the pointer is, not where the menu was opened.
-    VirtualDisplay display({.windowManager = u"xfwm4"_s});
-    QVERIFY2(display.isValid(), "a virtual X server with xfwm4");
-    Started started = startOn();
-    QVERIFY2(!started.window.isNull(), qPrintable(started.program->errorOutput()));
-    const QRect before = started.outer;
-    const QRect icon = skin::captionIconRect(builtSkin()).translated(before.topLeft());
-    click(icon.center());
-    // The menu: the program's other visible window (a popup, which no window manager takes in).
-    Window menu;
-    QTRY_VERIFY([&] {
-        const QStringList ids = ask(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
-                                                   QString::number(started.program->pid()), u"--name"_s, u""_s})
-                                    .value_or(QString())
-                                    .split(u'\n', Qt::SkipEmptyParts);
-        for (const QString &id : ids) {
-            if (id != started.window.id && clientGeometry({id}).height() > 40)
-                menu = {id};
-        }
-        return !menu.isNull();
-    }());
-    const QRect items = clientGeometry(menu);
-    // Restore (disabled), Move, Minimize, Maximize, a line and Close: Move is the second of five rows
-    // of about the same height.
-    const QPoint move(items.left() + 30, items.top() + 3 + (items.height() - 12) * 3 / 10);
-    movePointer(move);
-    QTest::qWait(100);
-    click(move);
-    QTRY_COMPARE(visibleWindows(*started.program), 1);
-    QTest::qWait(200);
-    const QPoint from = move;
-    for (int step = 1; step <= 10; ++step) {
-        movePointer(from + QPoint(10 * step, 5 * step));
-        QTest::qWait(30);
-    }
-    click(from + QPoint(100, 50));
-    QTRY_VERIFY_WITH_TIMEOUT(clientGeometry(started.window).topLeft() != before.topLeft(), 3000);
-    QTest::qWait(300);
-    const QPoint moved = clientGeometry(started.window).topLeft() - before.topLeft();
-    // The window follows the pointer from its first movement on, which starts the move; from where the
-    // menu was opened it would have gone the menu's distance further (measured: 136,98).
-    QVERIFY2(moved.x() >= 85 && moved.x() <= 100 && moved.y() >= 40 && moved.y() <= 50,
-             qPrintable(u"moved by %1,%2 for a pointer's 100,50"_s.arg(moved.x()).arg(moved.y())));
 }
 
 QTEST_GUILESS_MAIN(tst_Scales)

@@ -225,7 +225,8 @@ void tst_SkinPack::finerArtIsDrawnNotResampled()
     // A finer scale comes from the image drawn for it, not from the design's scaled up: the 2x image is
     // not the 1x one with every pixel doubled, which is what resampling gives where none was drawn.
     const std::optional<skin::Skin> skin = skin::readSkin(builtSkinFile());
-    QVERIFY(skin);
+    if (!skin)
+        QFAIL("the built skin does not read");
     const auto doubled = [](const QImage &image) {
         for (int y = 0; y + 1 < image.height(); y += 2) {
             for (int x = 0; x + 1 < image.width(); x += 2) {

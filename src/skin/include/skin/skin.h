@@ -26,7 +26,7 @@ public:
     SkinImage(QImage image, QMargins slices, int rows = 1, int columns = 1);
 
     // The image the maker drew for `percent` per cent of the design's pixels, as PNG.
-    void addScale(int percent, QByteArray png);
+    void addScale(int percent, const QByteArray &png);
 
     bool isNull() const { return m_image.isNull(); }
     // At the design's pixels.

@@ -5,7 +5,6 @@
 #include "windowmenu.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QBitmap>
 #include <QCursor>
 #include <QFontDatabase>
@@ -166,14 +165,7 @@ void SkinFrame::paint()
     // A translucent window gets no background from the toolkit: the client area's is painted here.
     if (!m_windowSystem.maskCutsOutline)
         painter.fillRect(m_window->rect(), m_window->palette().window());
-    // Round the whole window: at a fractional scale the toolkit rounds the window's size to its screen
-    // pixels its own way, and the outline must stand on the last of them.
-    QBackingStore *store = m_window->backingStore();
-    const QPaintDevice *device = store ? store->paintDevice() : nullptr;
-    if (device && device->devType() == QInternal::Image)
-        drawSlicedOnDevice(&painter, QRect(0, 0, device->width(), device->height()), m_skin.frame, m_skin.scale);
-    else
-        drawSliced(&painter, m_window->rect(), m_skin.frame, m_skin.scale);
+    drawSliced(&painter, m_window->rect(), m_skin.frame, m_skin.scale);
 
     const QIcon icon = m_window->windowIcon();
     if (!icon.isNull()) {

@@ -126,15 +126,9 @@ DevicePixelPainting::~DevicePixelPainting()
 
 void drawSliced(QPainter *painter, const QRect &target, const SkinImage &source, qreal skinScale, int row, int column)
 {
-    if (!target.isEmpty())
-        drawSlicedOnDevice(painter, toDevicePixels(painter, target), source, skinScale, row, column);
-}
-
-void drawSlicedOnDevice(QPainter *painter, const QRect &to, const SkinImage &source, qreal skinScale, int row,
-                        int column)
-{
-    if (source.isNull() || to.isEmpty())
+    if (source.isNull() || target.isEmpty())
         return;
+    const QRect to = toDevicePixels(painter, target);
     const SkinImage::Art art = source.at(artScale(painter, skinScale));
     const QRect from(QPoint(column * art.cell.width(), row * art.cell.height()), art.cell);
     const QMargins m = art.slices;

@@ -86,9 +86,6 @@ private:
 // as they are and its middle stretched, from the art for the screen.
 void drawSliced(QPainter *painter, const QRect &target, const SkinImage &source, qreal skinScale, int row = 0,
                 int column = 0);
-// The same, into a place given in the device's own pixels.
-void drawSlicedOnDevice(QPainter *painter, const QRect &deviceTarget, const SkinImage &source, qreal skinScale,
-                        int row = 0, int column = 0);
 // Draws the cell unstretched, its upper left corner at `topLeft`; returns where, in device pixels.
 QRect drawCell(QPainter *painter, const QPoint &topLeft, const SkinImage &source, qreal skinScale, int row, int column);
 

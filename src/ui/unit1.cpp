@@ -11,12 +11,12 @@
 #include "platform/startupclock.h"
 #include "platform/windowsystem.h"
 #include "skin/skindata.h"
+#include "textfit.h"
 #include "ui/formgeometry.h"
 #include "ui_unit1.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -64,15 +64,6 @@ QFont withHeight(QFont font, qreal pixels, qreal pixelsPerInch)
         font.setPixelSize(int(pixels));
     else
         font.setPointSizeF(pixels * 72 / pixelsPerInch);
-    return font;
-}
-
-// The largest size of `font`, no larger than it is, whose lines fit `height` pixels.
-QFont heldTo(QFont font, int height)
-{
-    QFontInfo info(font);
-    for (int pixels = info.pixelSize(); pixels > 1 && QFontMetrics(font).height() > height; --pixels)
-        font.setPixelSize(pixels - 1);
     return font;
 }
 
@@ -183,7 +174,8 @@ void TForm1::scaleToScreen()
     WebBrowser1->setZoomFactor(scale);
     // The notice stays whole in its bar, however large the desktop's status-bar font: the bar keeps
     // the design's height, with its panel's margins.
-    StatusBar1->setFont(heldTo(QApplication::font("QStatusBar"), StatusBar1->height() - StatusBarMargins));
+    StatusBar1->setFont(
+        textfit::heldTo(QApplication::font("QStatusBar"), StatusNotice, StatusBar1->height() - StatusBarMargins));
     const QRect pageArea = formgeometry::scaleRect(designPageArea, scale);
     PageControl1->setTabRowHeight(pageArea.top());
     // The list stands at its sheet's left edge and fills its height: the page area's height, which its

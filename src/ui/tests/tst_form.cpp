@@ -8,6 +8,7 @@
 #include "listbox.h"
 #include "pagecontrol.h"
 #include "platform/fonts.h"
+#include "textfit.h"
 #include "ui/formgeometry.h"
 #include "ui/unit1.h"
 
@@ -15,6 +16,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -110,6 +112,8 @@ private slots:
     void tabOrder();
     void otherTextHeightScalesEverything();
     void resolutionScalesTheWindow();
+    void heldFontIsTheLargestDrawnWhole_data();
+    void heldFontIsTheLargestDrawnWhole();
     void largeStatusBarFontStaysInItsBar();
 
 private:
@@ -390,6 +394,43 @@ void tst_Form::resolutionScalesTheWindow()
     QCOMPARE(controls.ListBox1->height(), formgeometry::scaleRect(design::SheetRect, s).height());
 }
 
+void tst_Form::heldFontIsTheLargestDrawnWhole_data()
+{
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QString>("text");
+    // The notice in the design's panel: its lines at the toolkit's small font can pass the room by a
+    // pixel while its glyphs stand inside; at a large font it must come down.
+    QTest::newRow("small font") << 12 << 14 << design::Notice.toString();
+    QTest::newRow("large font") << 21 << 14 << design::Notice.toString();
+    QTest::newRow("very large font") << 37 << 14 << design::Notice.toString();
+    QTest::newRow("Latin with descenders") << 21 << 14 << u"Typography, gjpqy"_s;
+    QTest::newRow("room to spare") << 12 << 40 << design::Notice.toString();
+    QTest::newRow("no room") << 12 << 0 << design::Notice.toString();
+}
+
+void tst_Form::heldFontIsTheLargestDrawnWhole()
+{
+    QFETCH(int, pixels);
+    QFETCH(int, room);
+    QFETCH(QString, text);
+    QFont font = QApplication::font("QStatusBar");
+    font.setPixelSize(pixels);
+    const QFont held = textfit::heldTo(font, text, room);
+    const int heldPixels = QFontInfo(held).pixelSize();
+    QVERIFY(heldPixels <= pixels && heldPixels >= 1);
+    if (room == 0)
+        return;
+    QVERIFY2(textfit::drawnWhole(held, text, room), qPrintable(u"%1 px"_s.arg(heldPixels)));
+    if (heldPixels < pixels) {
+        QFont larger = held;
+        larger.setPixelSize(heldPixels + 1);
+        QVERIFY2(!textfit::drawnWhole(larger, text, room), qPrintable(u"%1 px would fit"_s.arg(heldPixels + 1)));
+    }
+    if (room >= 2 * pixels)
+        QCOMPARE(heldPixels, pixels);
+}
+
 void tst_Form::largeStatusBarFontStaysInItsBar()
 {
     // The desktop's status-bar font at 16 points and at 28: the notice's lines fit the bar, which
@@ -407,11 +448,23 @@ void tst_Form::largeStatusBarFontStaysInItsBar()
         QCOMPARE(controls.StatusBar1->size(), QSize(846, 19));
         auto *panel = controls.StatusBar1->findChild<QLabel *>(u"StatusPanel"_s);
         QVERIFY(panel);
-        QVERIFY2(QFontMetrics(panel->font()).height() <= panel->contentsRect().height(),
-                 qPrintable(u"%1 pt: lines %2 px high in a panel of %3"_s.arg(points)
-                                .arg(QFontMetrics(panel->font()).height())
-                                .arg(panel->contentsRect().height())));
-        QVERIFY(panel->font().pixelSize() >= 12 || QFontInfo(panel->font()).pixelSize() >= 12);
+        // The notice's ink as the panel draws it, against the same text drawn with room to spare: a cut
+        // glyph makes the panel's ink shorter.
+        QImage inPanel(panel->size(), QImage::Format_ARGB32);
+        inPanel.fill(Qt::transparent);
+        panel->render(&inPanel, QPoint(), QRegion(), QWidget::DrawChildren);
+        QImage free(panel->width(), panel->height() * 4, QImage::Format_ARGB32);
+        free.fill(Qt::transparent);
+        {
+            QPainter painter(&free);
+            painter.setFont(panel->font());
+            painter.drawText(0, panel->height() * 2, panel->text());
+        }
+        const int drawn = textfit::inkRowsOf(inPanel);
+        const int whole = textfit::inkRowsOf(free);
+        QVERIFY2(drawn == whole, qPrintable(u"%1 pt: %2 rows of ink of %3"_s.arg(points).arg(drawn).arg(whole)));
+        // Larger than the toolkit's own small font, which it would be no use falling back to.
+        QVERIFY2(drawn >= 12, qPrintable(u"%1 pt: ink %2 rows high"_s.arg(points).arg(drawn)));
     }
 }
 

@@ -15,17 +15,16 @@ namespace {
 // Moves the window from where the pointer is when it next moves. A move request started at once would
 // start from the last place the window saw the pointer, which is where the menu was opened: the menu
 // held the pointer since, and some window managers (xfwm4, kwin) move the window by that distance too,
-// or bring the pointer back there. Holding the pointer until it moves tells the window where it is.
+// or bring the pointer back there. The window's own events tell it where the pointer is: no grab of
+// ours, whose later time would make the window manager's own grab for the move fail (xfwm4).
 class MoveFromPointer : public QObject
 {
 public:
-    explicit MoveFromPointer(QWidget *window)
+    MoveFromPointer(QWidget *window, QWindow *handle)
         : QObject(window)
-        , m_window(window)
+        , m_handle(handle)
     {
-        window->installEventFilter(this);
-        window->grabMouse();
-        window->grabKeyboard();
+        handle->installEventFilter(this);
     }
 
 protected:
@@ -35,8 +34,12 @@ protected:
         case QEvent::MouseMove:
         case QEvent::MouseButtonPress:
             end();
-            if (QWindow *handle = m_window->windowHandle())
-                handle->startSystemMove();
+            m_handle->startSystemMove();
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyRelease:
             return true;
         case QEvent::KeyPress:
             // As the system's own move does, a key given up front ends it.
@@ -44,7 +47,7 @@ protected:
                 end();
             return true;
         case QEvent::Hide:
-        case QEvent::WindowDeactivate:
+        case QEvent::FocusOut:
             end();
             return false;
         default:
@@ -55,13 +58,11 @@ protected:
 private:
     void end()
     {
-        m_window->removeEventFilter(this);
-        m_window->releaseKeyboard();
-        m_window->releaseMouse();
+        m_handle->removeEventFilter(this);
         deleteLater();
     }
 
-    QWidget *m_window;
+    QWindow *m_handle;
 };
 
 } // namespace
@@ -74,7 +75,10 @@ QMenu *makeWindowMenu(QWidget *window, bool minimizes, bool movesWithoutButton)
         menu->addAction(u"Restore"_s, window, &QWidget::showNormal)->setEnabled(!normal);
     QAction *move = menu->addAction(u"Move"_s, window, [window] {
         // Once the menu has let the pointer go.
-        QTimer::singleShot(0, window, [window] { new MoveFromPointer(window); });
+        QTimer::singleShot(0, window, [window] {
+            if (QWindow *handle = window->windowHandle())
+                new MoveFromPointer(window, handle);
+        });
     });
     // A compositor that moves a window only while a button it saw pressed is held drops the request:
     // the item is then offered disabled rather than doing nothing.

@@ -1,5 +1,5 @@
 // The real program on desktops scaled to 125, 150 and 200 %, on small scaled screens, with a large
-// desktop font: looked at on real X servers.
+// desktop font, and under a second window manager: looked at on real X servers.
 #include "builtskin.h"
 #include "designvalues.h"
 #include "input.h"
@@ -77,6 +77,7 @@ private slots:
     void windowFitsAScaledSmallScreen_data();
     void windowFitsAScaledSmallScreen();
     void noticeWithALargeDesktopFont();
+    void windowMenuMoveStartsWhereThePointerIs();
 };
 
 void tst_Scales::artDrawnForTheScreen_data()
@@ -248,6 +249,73 @@ void tst_Scales::noticeWithALargeDesktopFont()
                  bar.bottom())));
     // The desktop's font reached it: larger than the toolkit's own small one.
     QVERIFY2(bottom - top >= 10, qPrintable(u"ink %1 rows high"_s.arg(bottom - top + 1)));
+}
+
+void tst_Scales::windowMenuMoveStartsWhereThePointerIs()
+{
+    // XFCE's window manager starts a move from the place the request gives: the window must give where
+    // the pointer is, not where the menu was opened.
+    VirtualDisplay display({.windowManager = u"xfwm4"_s});
+    QVERIFY2(display.isValid(), "a virtual X server with xfwm4");
+    Started started = startOn();
+    QVERIFY2(!started.window.isNull(), qPrintable(started.program->errorOutput()));
+    const QRect before = started.outer;
+    const QRect icon = skin::captionIconRect(builtSkin()).translated(before.topLeft());
+    click(icon.center());
+    // The menu: the program's other visible window (a popup, which no window manager takes in).
+    Window menu;
+    QTRY_VERIFY([&] {
+        const QStringList ids = ask(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                                   QString::number(started.program->pid()), u"--name"_s, u""_s})
+                                    .value_or(QString())
+                                    .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &id : ids) {
+            if (id != started.window.id && clientGeometry({id}).height() > 40)
+                menu = {id};
+        }
+        return !menu.isNull();
+    }());
+    const QRect items = clientGeometry(menu);
+    // Restore (disabled), Move, Minimize, Maximize, a line and Close: Move is the second of five rows
+    // of about the same height.
+    const QPoint move(items.left() + 30, items.top() + 3 + (items.height() - 12) * 3 / 10);
+    movePointer(move);
+    QTest::qWait(100);
+    click(move);
+    QTRY_COMPARE(visibleWindows(*started.program), 1);
+    // As a person does: the pointer moves on until the window follows it (the program starts the move
+    // on the pointer's first movement, which a busy machine can deliver late), then a little further.
+    const QPoint step(10, 5);
+    QPoint pointer = move;
+    const auto follows = [&] { return clientGeometry(started.window).topLeft() != before.topLeft(); };
+    for (int steps = 0; steps < 40 && !follows(); ++steps) {
+        movePointer(pointer += step);
+        QTest::qWait(150);
+    }
+    QVERIFY2(follows(), "the window follows the pointer after Move");
+    for (int steps = 0; steps < 5; ++steps) {
+        movePointer(pointer += step);
+        QTest::qWait(50);
+    }
+    click(pointer);
+    // Where the window comes to rest.
+    QPoint at = clientGeometry(started.window).topLeft();
+    for (int reads = 0; reads < 20; ++reads) {
+        QTest::qWait(200);
+        const QPoint now = clientGeometry(started.window).topLeft();
+        if (now == at)
+            break;
+        at = now;
+    }
+    const QPoint moved = at - before.topLeft();
+    const QPoint since = pointer - move;
+    // The window went as far as the pointer went after the move began, which is no further than it
+    // went since Move was chosen; from where the menu was opened it would go the menu's distance
+    // further (measured: 83,79 for 60,30).
+    QVERIFY2(moved.x() >= 5 * step.x() && moved.x() <= since.x() && moved.y() >= 5 * step.y() && moved.y() <= since.y(),
+             qPrintable(
+                 u"moved by %1,%2 for a pointer's %3,%4 since Move"_s.arg(moved.x()).arg(moved.y()).arg(since.x()).arg(
+                     since.y())));
 }
 
 QTEST_GUILESS_MAIN(tst_Scales)

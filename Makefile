@@ -31,9 +31,13 @@ test-debian-testing:
 	scripts/debian-root.sh debian-testing make $(ROOT_TARGET)
 
 # Prints the program's speed and memory against the toolkit's floor (several minutes; not part of test).
+# SCALE=2 (or 1.5, ...) runs the program and its floors at that many screen pixels to each of theirs,
+# on a screen that much larger.
+SCALE ?= 1
 bench: setup-test configure
 	cmake --build --preset default
-	QUELVARO_FORCE_XVFB=1 scripts/with-display.sh tests/support/as-ordinary-user.sh build/bench/quelvaro_bench
+	QUELVARO_FORCE_XVFB=1 QUELVARO_XVFB_SIZE=$(shell awk 'BEGIN { printf "%dx%d", 1280 * $(SCALE), 800 * $(SCALE) }') \
+		scripts/with-display.sh tests/support/as-ordinary-user.sh build/bench/quelvaro_bench --scale $(SCALE)
 
 # The program and what it loads, nothing more.
 build: setup

@@ -120,26 +120,27 @@ double measureStart(XDisplay &display, const QString &program, const QStringList
 }
 
 // Where title 1 stands: the window is centred; its client area lies inside the skin's frame, the list
-// below the tab row, one title per row.
-QPoint firstTitle(const XDisplay &display)
+// below the tab row, one title per row; all of it `scale` screen pixels to the design's one.
+QPoint firstTitle(const XDisplay &display, double scale)
 {
     const skin::Skin &skin = builtSkin();
-    const QPoint outer = formgeometry::desktopCenter(skin::outerSize(skin, design::ClientSize),
-                                                     QRect(0, 0, display.width(), display.height()));
+    const QSize outer = skin::outerSize(skin, design::ClientSize) * scale;
+    const QPoint at = formgeometry::desktopCenter(outer, QRect(0, 0, display.width(), display.height()));
     const QMargins frame = skin::frameMargins(skin);
-    return outer + QPoint(frame.left() + 60, frame.top() + design::TabRowHeight + design::TitleHeight / 2);
+    const QPoint inWindow(frame.left() + 60, frame.top() + design::TabRowHeight + design::TitleHeight / 2);
+    return at + inWindow * scale;
 }
 
 // Process start, a click on title 1 as soon as the window is painted, until page 1 is on the screen;
 // the bare view loads page 1 at its own start.
-double measureFirstPage(XDisplay &display, const Programs &programs, bool quelvaro)
+double measureFirstPage(XDisplay &display, const Programs &programs, bool quelvaro, double scale)
 {
     waitForEmptyScreen(display);
     Run run(quelvaro ? programs.quelvaro : programs.webview, quelvaro ? QStringList() : QStringList{programs.pages});
     if (quelvaro) {
         if (!waitForPaint(display))
             return -1;
-        const QPoint title = firstTitle(display);
+        const QPoint title = firstTitle(display, scale);
         display.click(title.x(), title.y());
     }
     if (!waitForPage(display, 1, 30s))
@@ -225,6 +226,8 @@ struct Options
     int selections = 50;
     int held = 2000;
     int soak = 20000;
+    // Screen pixels to each of the program's, as a scaled desktop gives them (and its floors alike).
+    double scale = 1;
 };
 
 Options readOptions(const QStringList &args)
@@ -240,6 +243,9 @@ Options readOptions(const QStringList &args)
     options.selections = option(u"--selections"_s, options.selections);
     options.held = option(u"--held"_s, options.held);
     options.soak = option(u"--soak"_s, options.soak);
+    const qsizetype scaleAt = args.indexOf(u"--scale"_s);
+    if (scaleAt >= 0 && scaleAt + 1 < args.size())
+        options.scale = std::max(1.0, args.at(scaleAt + 1).toDouble());
     return options;
 }
 
@@ -294,8 +300,8 @@ Figures measure(XDisplay &display, const Programs &programs, const Options &opti
     if (options.firstPageRuns > 0)
         progress("first page at once: %d runs of the program and of the bare view", options.firstPageRuns);
     for (int i = 0; i < options.firstPageRuns; ++i) {
-        const double real = measureFirstPage(display, programs, true);
-        const double bare = measureFirstPage(display, programs, false);
+        const double real = measureFirstPage(display, programs, true, options.scale);
+        const double bare = measureFirstPage(display, programs, false, options.scale);
         figures.firstPage.add(real, bare);
         progress("  run %d of %d: %.1f ms, bare view %.1f ms", i + 1, options.firstPageRuns, real, bare);
     }
@@ -365,6 +371,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     const Options options = readOptions(application.arguments());
+    // Every run below, the program's and its floors', inherits the scale.
+    if (options.scale != 1)
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(options.scale));
     QTemporaryDir root;
     const std::optional<Programs> programs = preparePrograms(root.filePath(u"quelvaro"_s));
     if (!programs)
@@ -374,8 +383,8 @@ int main(int argc, char *argv[])
     builtSkin(); // read before the first run: a skin that cannot be read ends the benchmark at once
     std::printf("Quelvaro benchmark on %s, %d cores, %s\n", qPrintable(cpuModel()), QThread::idealThreadCount(),
                 qPrintable(QSysInfo::prettyProductName()));
-    std::printf("Display %s: %s, %dx%d\n", qgetenv("DISPLAY").constData(), qPrintable(display.vendor()),
-                display.width(), display.height());
+    std::printf("Display %s: %s, %dx%d, %g screen pixels to the program's one\n", qgetenv("DISPLAY").constData(),
+                qPrintable(display.vendor()), display.width(), display.height(), options.scale);
     std::printf("Runs alternate between the program and its floor: %d starts, %d first pages, %d selection runs "
                 "each; a soak of %d selections\n\n",
                 options.startRuns, options.firstPageRuns, options.selectionRuns, options.soak);

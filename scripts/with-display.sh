@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command with an X display. Without one, starts a virtual X server with a small window manager
-# for the command's lifetime, as the end-to-end tests need a real X server and a window manager.
+# for the command's lifetime, as the end-to-end tests need a real X server and a window manager; its
+# screen is QUELVARO_XVFB_SIZE (1280x800 unless set).
 set -euo pipefail
 
 if [ -n "${DISPLAY:-}" ] && [ -z "${QUELVARO_FORCE_XVFB:-}" ]; then
@@ -22,7 +23,7 @@ pick_display() {
 }
 
 number=$(pick_display)
-Xvfb ":${number}" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+Xvfb ":${number}" -screen 0 "${QUELVARO_XVFB_SIZE:-1280x800}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 openbox_pid=
 cleanup() {

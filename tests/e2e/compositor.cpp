@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -111,9 +112,10 @@ QString WaylandCompositor::nameOf(Kind kind)
     return kind == Kind::Weston ? u"weston"_s : u"mutter"_s;
 }
 
-WaylandCompositor::WaylandCompositor(Kind kind, const QSize &size)
+WaylandCompositor::WaylandCompositor(Kind kind, const QSize &size, int scale)
     : m_kind(kind)
     , m_size(size)
+    , m_scale(kind == Kind::Weston ? scale : 1)
     , m_previousDisplay(qgetenv("WAYLAND_DISPLAY"))
     , m_previousRuntime(qgetenv("XDG_RUNTIME_DIR"))
 {
@@ -179,8 +181,8 @@ std::optional<QPoint> WaylandCompositor::startWeston()
         return std::nullopt;
     // The X11 backend has a seat (the headless one has none); --debug lets the screenshooter in.
     launch(u"weston"_s, {u"--config="_s + settings, u"--backend=x11-backend.so"_s, u"--socket="_s + Socket,
-                         u"--width=%1"_s.arg(m_size.width()), u"--height=%1"_s.arg(m_size.height()), u"--use-pixman"_s,
-                         u"--debug"_s, u"--idle-time=0"_s});
+                         u"--width=%1"_s.arg(m_size.width()), u"--height=%1"_s.arg(m_size.height()),
+                         u"--scale=%1"_s.arg(m_scale), u"--use-pixman"_s, u"--debug"_s, u"--idle-time=0"_s});
     // Ready once its output is on the X screen, its shell has put up the background, and the picture
     // holds still.
     std::optional<QRect> output;
@@ -279,13 +281,13 @@ void WaylandCompositor::movePointer(const QPoint &outputPoint) const
     if (m_headless)
         askRemote(u"move %1 %2"_s.arg(outputPoint.x()).arg(outputPoint.y()));
     else
-        desktop::movePointer(m_outputOrigin + outputPoint);
+        desktop::movePointer(m_outputOrigin + outputPoint * m_scale);
 }
 
 void WaylandCompositor::click(const QPoint &outputPoint) const
 {
     if (!m_headless) {
-        desktop::click(m_outputOrigin + outputPoint);
+        desktop::click(m_outputOrigin + outputPoint * m_scale);
         return;
     }
     // As xdotool's click does: the pointer comes to rest before the button goes down.
@@ -400,6 +402,41 @@ QRect WaylandCompositor::windowGeometry(const QString &title) const
     if (m_kind == Kind::Mutter)
         return changedArea(screenshot(), m_emptyDesktop);
     return viewGeometry(u"top-level window '"_s + title + u"'"_s);
+}
+
+QImage WaylandCompositor::desktopWithoutWindow(const QString &title) const
+{
+    if (!QTest::qWaitFor([&] { return windowGeometry(title).isEmpty(); }, 10000))
+        return {};
+    return screenshot();
+}
+
+QRect WaylandCompositor::waitForWindow(const QString &title, const QImage &desktop, QImage *shot) const
+{
+    // Settled: the same place over fresh pictures for longer than the compositor's opening animation
+    // (a quarter of a second in mutter) takes, or a first placement takes to be made again.
+    constexpr qint64 SettledMs = 600;
+    QRect window;
+    QElapsedTimer unchanged;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            const QRect last = window;
+            window = windowGeometry(title);
+            if (window.isEmpty() || window != last) {
+                unchanged.start();
+                return false;
+            }
+            *shot = screenshot();
+            const QPoint caption = (window.topLeft() + QPoint(window.width() / 2, 10)) * m_scale;
+            return unchanged.elapsed() >= SettledMs && shot->pixel(caption) != desktop.pixel(caption);
+        },
+        30000);
+    if (!shown) {
+        // What the compositor showed instead, for the failure's message.
+        *shot = screenshot();
+        return {};
+    }
+    return window;
 }
 
 QRect WaylandCompositor::viewGeometry(const QString &description) const

@@ -36,7 +36,8 @@ public:
     static std::optional<Kind> kindAskedFor();
     static QString nameOf(Kind kind);
 
-    explicit WaylandCompositor(Kind kind, const QSize &size = QSize(1024, 700));
+    // `scale`: weston's output scale, screen pixels to each of its coordinates (mutter's stays 1).
+    explicit WaylandCompositor(Kind kind, const QSize &size = QSize(1024, 700), int scale = 1);
     ~WaylandCompositor();
     WaylandCompositor(const WaylandCompositor &) = delete;
     WaylandCompositor &operator=(const WaylandCompositor &) = delete;
@@ -46,11 +47,16 @@ public:
     // graphics it cannot draw with).
     bool drewNothing() const { return m_drewNothing; }
     Kind kind() const { return m_kind; }
-    // A picture of its output.
+    // A picture of its output, in its screen pixels: `scale` to each of its coordinates.
     QImage screenshot() const;
     // Where it shows the top-level window of this title, in the output's coordinates; empty while it
     // shows none.
     QRect windowGeometry(const QString &title) const;
+    // Its picture once an earlier window of this title is gone; null if it stays.
+    QImage desktopWithoutWindow(const QString &title) const;
+    // Waits until it shows the window of this title in one place with its caption drawn; the window's
+    // place, and the picture that shows it. `desktop` is its picture before the window came.
+    QRect waitForWindow(const QString &title, const QImage &desktop, QImage *shot) const;
     // Real input at a point of its output, or to the window it gives the keyboard focus (keys as
     // xdotool names them).
     void movePointer(const QPoint &outputPoint) const;
@@ -82,6 +88,7 @@ private:
 
     Kind m_kind;
     QSize m_size;
+    int m_scale;
     QTemporaryDir m_runtime;
     QProcess m_compositor;
     QPoint m_outputOrigin;

@@ -1,6 +1,8 @@
 // The real program on desktops scaled to 125, 150 and 200 %, on small scaled screens, with a large
-// desktop font, and under a second window manager: looked at on real X servers.
+// desktop font, under a second window manager and under weston at output scale 2: looked at on real
+// X servers.
 #include "builtskin.h"
+#include "compositor.h"
 #include "designvalues.h"
 #include "input.h"
 #include "program.h"
@@ -16,6 +18,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 using namespace desktop;
@@ -78,6 +81,7 @@ private slots:
     void windowFitsAScaledSmallScreen();
     void noticeWithALargeDesktopFont();
     void windowMenuMoveStartsWhereThePointerIs();
+    void artDrawnForAScaledWaylandOutput();
 };
 
 void tst_Scales::artDrawnForTheScreen_data()
@@ -316,6 +320,49 @@ void tst_Scales::windowMenuMoveStartsWhereThePointerIs()
              qPrintable(
                  u"moved by %1,%2 for a pointer's %3,%4 since Move"_s.arg(moved.x()).arg(moved.y()).arg(since.x()).arg(
                      since.y())));
+}
+
+void tst_Scales::artDrawnForAScaledWaylandOutput()
+{
+    // weston at output scale 2, nested in an X screen that holds its output's 2000 x 1400 pixels.
+    VirtualDisplay display({.size = QSize(2400, 1600)});
+    QVERIFY2(display.isValid(), "a virtual X server with a window manager");
+    constexpr int Scale = 2;
+    WaylandCompositor weston(WaylandCompositor::Kind::Weston, QSize(1000, 700), Scale);
+    QVERIFY2(weston.isValid(), qPrintable(weston.log()));
+    const QString title = design::Caption.toString();
+    const QImage desktop = weston.desktopWithoutWindow(title);
+    QVERIFY(!desktop.isNull());
+    Program program;
+    QVERIFY(program.start());
+    QImage shot;
+    const QRect window = weston.waitForWindow(title, desktop, &shot);
+    QVERIFY2(!window.isEmpty(), qPrintable(program.errorOutput() + weston.log()));
+    keepScreenshot(shot.copy(QRect(window.topLeft() * Scale, window.size() * Scale)), u"scales-weston-2x"_s);
+    // The window at the design's size in the output's coordinates, drawn in twice as many pixels.
+    QCOMPARE(window.size(), design::OuterSize);
+
+    // The close button is the skin's art for two pixels to one, pixel for pixel where the art is
+    // opaque: not the design's picture doubled.
+    const skin::Skin &skin = builtSkin();
+    const skin::SkinImage::Art art = skin.captionButtons.at(Scale);
+    const QRect close = skin::captionButtonRect(skin, design::OuterSize.width(), 0);
+    const QPoint at = (window.topLeft() + close.topLeft()) * Scale;
+    int differing = 0;
+    for (int y = 0; y < art.cell.height(); ++y) {
+        for (int x = 0; x < art.cell.width(); ++x) {
+            const QRgb drawn = art.image.pixel(x, y);
+            if (qAlpha(drawn) == 255 && !nearlySameColour(shot.pixel(at + QPoint(x, y)), drawn))
+                ++differing;
+        }
+    }
+    QVERIFY2(differing == 0, qPrintable(u"%1 of the close button's pixels are not its 2x art"_s.arg(differing)));
+    // The frame's outline: as wide on the left as on the right, two pixels.
+    const int middleY = (window.top() + window.height() / 2) * Scale;
+    QCOMPARE(runOf(shot, QPoint(window.left() * Scale, middleY), QPoint(1, 0), FrameOutline), Scale);
+    QCOMPARE(runOf(shot, QPoint((window.right() + 1) * Scale - 1, middleY), QPoint(-1, 0), FrameOutline), Scale);
+    program.signal(SIGTERM);
+    QCOMPARE(program.waitForExit(), std::optional<int>(0));
 }
 
 QTEST_GUILESS_MAIN(tst_Scales)

@@ -11,7 +11,6 @@
 #include "skinlayout.h"
 #include "window.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QTest>
@@ -35,44 +34,6 @@ QString platformPlugin(qint64 pid)
     const QString map = QString::fromLatin1(maps.readAll());
     const qsizetype at = map.indexOf(u"/platforms/lib"_s);
     return at < 0 ? QString() : map.mid(at + 14, map.indexOf(u".so"_s, at) - at - 14);
-}
-
-// The compositor's desktop once an earlier start's window is gone; null if it stays.
-QImage emptyDesktop(const WaylandCompositor &compositor)
-{
-    if (!QTest::qWaitFor([&] { return compositor.windowGeometry(design::Caption.toString()).isEmpty(); }, 10000))
-        return {};
-    return compositor.screenshot();
-}
-
-// Waits until the compositor shows the program's window in one place with its caption drawn; the window's place,
-// and the screenshot that shows it. `desktop` is the screen before the window came.
-QRect waitForWindow(const WaylandCompositor &compositor, const QImage &desktop, QImage *shot)
-{
-    // Settled: the same place over fresh pictures for longer than the compositor's opening animation
-    // (a quarter of a second in mutter) takes, or a first placement takes to be made again.
-    constexpr qint64 SettledMs = 600;
-    QRect window;
-    QElapsedTimer unchanged;
-    const bool shown = QTest::qWaitFor(
-        [&] {
-            const QRect last = window;
-            window = compositor.windowGeometry(design::Caption.toString());
-            if (window.isEmpty() || window != last) {
-                unchanged.start();
-                return false;
-            }
-            *shot = compositor.screenshot();
-            const QPoint caption = window.topLeft() + QPoint(window.width() / 2, 10);
-            return unchanged.elapsed() >= SettledMs && shot->pixel(caption) != desktop.pixel(caption);
-        },
-        30000);
-    if (!shown) {
-        // What the compositor showed instead, for the failure's message.
-        *shot = compositor.screenshot();
-        return {};
-    }
-    return window;
 }
 
 } // namespace
@@ -147,7 +108,7 @@ void tst_Wayland::session()
 {
     QFETCH(bool, keepScreenshots);
     // The desktop where the window will stand, before it does.
-    const QImage desktop = emptyDesktop(*m_compositor);
+    const QImage desktop = m_compositor->desktopWithoutWindow(design::Caption.toString());
     QVERIFY(!desktop.isNull());
 
     // DISPLAY stays set, as in a Wayland session with its X server for older programs.
@@ -155,7 +116,7 @@ void tst_Wayland::session()
     AccessibleControls controls(program);
     QVERIFY(program.start(m_copy->executable()));
     QImage shot;
-    const QRect window = waitForWindow(*m_compositor, desktop, &shot);
+    const QRect window = m_compositor->waitForWindow(design::Caption.toString(), desktop, &shot);
     if (window.isEmpty())
         QFAIL(qPrintable(noWindow(program, shot)));
     // (Qt's Wayland platform is qwayland-generic up to Qt 6.8, qwayland from 6.10.)
@@ -216,12 +177,12 @@ void tst_Wayland::windowMenuPassesOverMove()
     // is shown.
     if (m_compositor->kind() == WaylandCompositor::Kind::Mutter && QLibraryInfo::version() < QVersionNumber(6, 5))
         QSKIP("Qt 6.4's Wayland platform re-activates the window after the menu's Minimize");
-    const QImage desktop = emptyDesktop(*m_compositor);
+    const QImage desktop = m_compositor->desktopWithoutWindow(design::Caption.toString());
     QVERIFY(!desktop.isNull());
     Program program;
     QVERIFY(program.start(m_copy->executable()));
     QImage shot;
-    const QRect window = waitForWindow(*m_compositor, desktop, &shot);
+    const QRect window = m_compositor->waitForWindow(design::Caption.toString(), desktop, &shot);
     if (window.isEmpty())
         QFAIL(qPrintable(noWindow(program, shot)));
 

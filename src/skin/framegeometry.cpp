@@ -27,7 +27,8 @@ QRect captionButtonRect(const Skin &skin, int outerWidth, int place)
 
 QRect captionIconRect(const Skin &skin)
 {
-    return {skin.border + 2, (skin.captionHeight - CaptionIconSize) / 2, CaptionIconSize, CaptionIconSize};
+    const int size = qRound(CaptionIconSize * skin.scale);
+    return {skin.border + qRound(2 * skin.scale), (skin.captionHeight - size) / 2, size, size};
 }
 
 } // namespace skin

@@ -177,7 +177,8 @@ void SkinFrame::paint()
     }
 
     const QRect buttons = buttonRect(m_buttons.constLast());
-    const QRect text(iconRect().right() + 6, 0, buttons.left() - iconRect().right() - 12, m_skin.captionHeight);
+    const int gap = qRound(6 * m_skin.scale);
+    const QRect text(iconRect().right() + gap, 0, buttons.left() - iconRect().right() - 2 * gap, m_skin.captionHeight);
     painter.setFont(QFontDatabase::systemFont(QFontDatabase::TitleFont));
     painter.setPen(m_skin.captionText);
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,

@@ -276,6 +276,10 @@ int SkinStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const
     case PM_ButtonShiftHorizontal:
     case PM_ButtonShiftVertical:
         return 1;
+    // The toolkit's own scaling leaves these at its 96-dpi pixels: with it off, the window's scale.
+    case PM_FocusFrameHMargin:
+    case PM_FocusFrameVMargin:
+        return qRound(QProxyStyle::pixelMetric(metric, option, widget) * m_skin.scale);
     default:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }

@@ -30,11 +30,18 @@ void ButtonTabBar::setRowHeight(int height)
     update();
 }
 
+void ButtonTabBar::setScale(qreal scale)
+{
+    m_scale = scale;
+    updateGeometry();
+    update();
+}
+
 QSize ButtonTabBar::tabSizeHint(int index) const
 {
     const int textWidth = fontMetrics().horizontalAdvance(tabText(index));
-    const int height = m_rowHeight > 0 ? m_rowHeight : fontMetrics().height() + 2 * TextPadding;
-    return {textWidth + 2 * TextPadding + ButtonGap, height};
+    const int height = m_rowHeight > 0 ? m_rowHeight : fontMetrics().height() + 2 * scaled(TextPadding);
+    return {textWidth + 2 * scaled(TextPadding) + scaled(ButtonGap), height};
 }
 
 QSize ButtonTabBar::minimumTabSizeHint(int index) const
@@ -47,8 +54,9 @@ QRect ButtonTabBar::buttonRect(int index) const
     // The button keeps a gap to its right neighbour and sits at the top of the row, a button's height
     // of the font plus padding, like a push button next to it.
     const QRect tab = tabRect(index);
-    const int buttonHeight = std::min(tab.height() - ButtonGap, fontMetrics().height() + 2 * ButtonGap + 2);
-    return {tab.left(), tab.top() + ButtonGap, tab.width() - ButtonGap, buttonHeight};
+    const int gap = scaled(ButtonGap);
+    const int buttonHeight = std::min(tab.height() - gap, fontMetrics().height() + 2 * gap + scaled(2));
+    return {tab.left(), tab.top() + gap, tab.width() - gap, buttonHeight};
 }
 
 void ButtonTabBar::paintEvent(QPaintEvent *)

@@ -15,6 +15,8 @@ public:
 
     void setRowHeight(int height);
     int rowHeight() const { return m_rowHeight; }
+    // The window's scale, which the buttons' padding and gaps follow.
+    void setScale(qreal scale);
     // The part of a tab that is drawn as its button.
     QRect buttonRect(int index) const;
 
@@ -24,7 +26,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    int scaled(int designPixels) const { return qRound(designPixels * m_scale); }
+
     int m_rowHeight = 0;
+    qreal m_scale = 1;
 };
 
 // The tab container: the button row above a page area that shows the selected sheet.
@@ -40,6 +45,7 @@ public:
     ButtonTabBar *buttonTabBar() const { return m_tabBar; }
     int tabRowHeight() const;
     void setTabRowHeight(int height);
+    void setScale(qreal scale) { m_tabBar->setScale(scale); }
 
 private:
     ButtonTabBar *m_tabBar;

@@ -37,8 +37,9 @@ namespace {
 
 const QString StatusNotice = u"本软件所载药酒方仅供参考，请在医师指导下使用。"_s;
 
-// Above and below the status bar's panel: its layout's.
+// Above and below the status bar's panel, and before it: its layout's.
 constexpr int StatusBarMargins = 5;
+constexpr int StatusBarLeadingSpace = 2;
 
 int textHeightOf(const QFont &font)
 {
@@ -176,8 +177,13 @@ void TForm1::scaleToScreen()
     // the design's height, with its panel's margins.
     StatusBar1->setFont(
         textfit::heldTo(QApplication::font("QStatusBar"), StatusNotice, StatusBar1->height() - StatusBarMargins));
+    // The bar's own spacing before its panel is two of the toolkit's pixels, which its own scaling
+    // scales with the window: where it is off, the panel makes up the rest of the window's scale.
+    if (auto *panel = StatusBar1->findChild<QLabel *>(u"StatusPanel"_s))
+        panel->setContentsMargins(qRound(StatusBarLeadingSpace * scale) - StatusBarLeadingSpace, 0, 0, 0);
     const QRect pageArea = formgeometry::scaleRect(designPageArea, scale);
     PageControl1->setTabRowHeight(pageArea.top());
+    PageControl1->setScale(scale);
     // The list stands at its sheet's left edge and fills its height: the page area's height, which its
     // own scaled height can miss by a pixel.
     ListBox1->resize(ListBox1->width(), pageArea.height());

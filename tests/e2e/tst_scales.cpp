@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using namespace desktop;
@@ -46,6 +47,68 @@ int runOf(const QImage &shot, QPoint from, QPoint step, const QColor &colour)
     for (QPoint at = from; shot.rect().contains(at) && shot.pixelColor(at) == colour; at += step)
         ++width;
     return width;
+}
+
+// The lines of ink (rows with pixels darker than mid-grey, one run of them a line) in `area`, from the
+// top: each line's first row.
+QList<int> inkLineTops(const QImage &shot, const QRect &area)
+{
+    const auto inked = [&](int y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(shot.pixel(x, y)) < 128)
+                return true;
+        }
+        return false;
+    };
+    QList<int> tops;
+    bool inLine = false;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const bool ink = inked(y);
+        if (ink && !inLine)
+            tops.append(y - area.top());
+        inLine = ink;
+    }
+    return tops;
+}
+
+// How far `a` is from `b` where they differ most: over blocks of 8 x 8 pixels of `a`, each set against
+// `b` at the shift of up to two pixels either way that matches it best, the largest mean difference of
+// a pixel's channels, and that block. Text placed by one rule but rasterised another way moves by a
+// pixel; a control out of place or drawn at another size stays apart at every shift.
+std::pair<int, QRect> largestBlockDifference(const QImage &a, const QImage &b)
+{
+    constexpr int Block = 8;
+    constexpr int Shift = 2;
+    const QImage first = a.convertToFormat(QImage::Format_RGB32);
+    const QImage second = b.convertToFormat(QImage::Format_RGB32);
+    const auto pixel = [](const QImage &image, int x, int y) {
+        return reinterpret_cast<const QRgb *>(image.constScanLine(y))[x];
+    };
+    std::pair<int, QRect> largest{0, {}};
+    for (int top = Shift; top + Block + Shift <= first.height(); top += Block) {
+        for (int left = Shift; left + Block + Shift <= first.width(); left += Block) {
+            int best = std::numeric_limits<int>::max();
+            for (int dy = -Shift; dy <= Shift && best > 0; ++dy) {
+                for (int dx = -Shift; dx <= Shift && best > 0; ++dx) {
+                    int sums[3] = {};
+                    for (int y = top; y < top + Block; ++y) {
+                        for (int x = left; x < left + Block; ++x) {
+                            const QRgb p = pixel(first, x, y);
+                            const QRgb q = pixel(second, x + dx, y + dy);
+                            sums[0] += qRed(p) - qRed(q);
+                            sums[1] += qGreen(p) - qGreen(q);
+                            sums[2] += qBlue(p) - qBlue(q);
+                        }
+                    }
+                    const int difference = std::max({qAbs(sums[0]), qAbs(sums[1]), qAbs(sums[2])}) / (Block * Block);
+                    best = std::min(best, difference);
+                }
+            }
+            if (best > largest.first)
+                largest = {best, QRect(left, top, Block, Block)};
+        }
+    }
+    return largest;
 }
 
 struct Started
@@ -82,6 +145,7 @@ private slots:
     void noticeWithALargeDesktopFont();
     void windowMenuMoveStartsWhereThePointerIs();
     void artDrawnForAScaledWaylandOutput();
+    void oneScaleAtEverySetting();
 };
 
 void tst_Scales::artDrawnForTheScreen_data()
@@ -363,6 +427,78 @@ void tst_Scales::artDrawnForAScaledWaylandOutput()
     QCOMPARE(runOf(shot, QPoint((window.right() + 1) * Scale - 1, middleY), QPoint(-1, 0), FrameOutline), Scale);
     program.signal(SIGTERM);
     QCOMPARE(program.waitForExit(), std::optional<int>(0));
+}
+
+void tst_Scales::oneScaleAtEverySetting()
+{
+    // However the desktop's scale reaches the toolkit, the page comes out at the window's scale: at
+    // 200 % its lines stand twice as far down the page as at 96 dpi, as the list's titles do.
+    struct Setting
+    {
+        const char *name;
+        QString tag; // of its screenshot
+        int dotsPerInch;
+        QStringList environment;
+    };
+    const Setting settings[] = {
+        {"96 dpi", u"96dpi"_s, 96, {}},
+        {"200 %", u"192dpi"_s, 192, {}},
+        {"200 % with the toolkit's scaling off", u"192dpi-unscaled"_s, 192, {u"QT_ENABLE_HIGHDPI_SCALING=0"_s}},
+        {"200 % as a scale factor", u"scale-factor-2"_s, 96, {u"QT_SCALE_FACTOR=2"_s}},
+    };
+    // The page's first lines: the title, the two facts and the note.
+    constexpr int Lines = 4;
+    QList<int> designTops;
+    QImage defaultWindow;
+    for (const Setting &setting : settings) {
+        VirtualDisplay display({.size = QSize(1920, 1200), .dotsPerInch = setting.dotsPerInch});
+        QVERIFY2(display.isValid(), "a virtual X server with a window manager");
+        const Started started = startOn(setting.environment);
+        QVERIFY2(!started.window.isNull(), qPrintable(started.program->errorOutput()));
+        const qreal scale = qreal(started.outer.width()) / design::OuterSize.width();
+        QCOMPARE(qRound(scale), setting.name == settings[0].name ? 1 : 2);
+        // The page view, inside its edges.
+        const QRect client(210, design::TabRowHeight + 4, 610, 400);
+        const QRect pageArea(started.outer.topLeft() + (ClientOrigin + client.topLeft()) * scale,
+                             client.size() * scale);
+        // The list is the third stop from the Exit button; Home shows the first recipe.
+        key(u"Tab Tab Tab Home"_s);
+        QImage shot;
+        QTRY_VERIFY_WITH_TIMEOUT(inkLineTops(shot = screenshot(), pageArea).size() >= Lines, 15000);
+        // Once the page stands still.
+        QTest::qWait(500);
+        shot = screenshot();
+        keepScreenshot(shot.copy(started.outer), u"scales-page-"_s + setting.tag);
+        const QList<int> tops = inkLineTops(shot, pageArea).first(Lines);
+        if (designTops.isEmpty()) {
+            designTops = tops;
+            continue;
+        }
+        // Every 200 % setting draws the window as the toolkit's default does: controls, frame and page.
+        const QImage window = shot.copy(started.outer);
+        if (defaultWindow.isNull()) {
+            defaultWindow = window;
+        } else {
+            QCOMPARE(window.size(), defaultWindow.size());
+            // (Measured: 43 where the two rasterise the selected title's glyphs apart; 112 with the tab
+            // buttons and the caption's icon at the toolkit's pixels.)
+            const auto [difference, where] = largestBlockDifference(window, defaultWindow);
+            QVERIFY2(difference <= 64, qPrintable(u"%1: the window differs from the default's by %2 at %3,%4"_s
+                                                      .arg(QString::fromLatin1(setting.name))
+                                                      .arg(difference)
+                                                      .arg(where.x())
+                                                      .arg(where.y())));
+        }
+        // (Within the pixel or two that a glyph's own top can move by at another size.)
+        for (int line = 0; line < Lines; ++line) {
+            QVERIFY2(
+                qAbs(tops[line] - 2 * designTops[line]) <= 3,
+                qPrintable(u"%1: the page's line %2 at %3 px, at 96 dpi %4"_s.arg(QString::fromLatin1(setting.name))
+                               .arg(line + 1)
+                               .arg(tops[line])
+                               .arg(designTops[line])));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Scales)

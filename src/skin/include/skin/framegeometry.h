@@ -10,7 +10,7 @@
 // what the frame draws and hit-tests, and where the tests and the benchmark find it on screen.
 namespace skin {
 
-// The caption's icon is drawn this big.
+// The caption's icon is drawn this big at the design's scale.
 inline constexpr int CaptionIconSize = 16;
 
 // The frame around the client area: the borders and the caption strip.

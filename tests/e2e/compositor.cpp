@@ -159,14 +159,22 @@ WaylandCompositor::WaylandCompositor(Kind kind, const QSize &size, int scale)
         // empty desktop, where nothing takes it, sets the motion going.
         click(middle);
     } else {
+        QRect cursor;
         const bool following = QTest::qWaitFor(
             [&] {
-                const QRect cursor = viewGeometry(u"role wl_pointer-cursor"_s);
+                cursor = viewGeometry(u"role wl_pointer-cursor"_s);
                 return !cursor.isEmpty() && (cursor.topLeft() - middle).manhattanLength() < 64;
             },
             5000);
-        if (!following)
+        if (!following) {
+            m_failure = u"its pointer did not follow to %1,%2 (its cursor at %3,%4 %5x%6)"_s.arg(middle.x())
+                            .arg(middle.y())
+                            .arg(cursor.x())
+                            .arg(cursor.y())
+                            .arg(cursor.width())
+                            .arg(cursor.height());
             return;
+        }
     }
     m_valid = true;
 }
@@ -195,8 +203,14 @@ std::optional<QPoint> WaylandCompositor::startWeston()
                           .contains(u"background for output"_s);
         },
         20000);
-    if (!shown || !waitUntilStill())
+    if (!shown) {
+        m_failure = output ? u"its shell put up no background"_s : u"its output window was not shown"_s;
         return std::nullopt;
+    }
+    if (!waitUntilStill()) {
+        m_failure = u"its picture did not hold still"_s;
+        return std::nullopt;
+    }
     return output->topLeft();
 }
 
@@ -458,7 +472,7 @@ QRect WaylandCompositor::viewGeometry(const QString &description) const
 
 QString WaylandCompositor::log() const
 {
-    QString log;
+    QString log = m_failure.isEmpty() ? QString() : u"not usable: "_s + m_failure;
     for (const QString &name : {u"compositor"_s, u"pipewire"_s, u"wireplumber"_s, u"remote"_s}) {
         QFile file(m_runtime.filePath(name + u".log"_s));
         if (file.open(QIODevice::ReadOnly) && file.size() > 0)

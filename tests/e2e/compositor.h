@@ -62,6 +62,7 @@ public:
     void movePointer(const QPoint &outputPoint) const;
     void click(const QPoint &outputPoint) const;
     void key(const QString &keys) const;
+    // Why it is not usable, where it is not, then what it printed.
     QString log() const;
     // mutter: the picture of its desktop that windows are found against; null for weston.
     const QImage &emptyDesktop() const { return m_emptyDesktop; }
@@ -103,6 +104,7 @@ private:
     // mutter: its desktop before any window came.
     QImage m_emptyDesktop;
     bool m_drewNothing = false;
+    QString m_failure;
     QByteArray m_previousDisplay;
     QByteArray m_previousRuntime;
 };

@@ -40,12 +40,15 @@ for _ in $(seq 100); do
 done
 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on ${DISPLAY}" >&2; exit 1; }
 
-openbox --sm-disable >/dev/null 2>&1 &
+# The window manager is ready once it has started, which it says: it owns the screen's manager
+# selection before it takes windows in, and a window mapped in between can stay unmapped.
+started=$(mktemp -d)
+openbox --sm-disable --startup "touch '$started/started'" >/dev/null 2>&1 &
 openbox_pid=$!
-# The window manager is ready once it owns the screen's manager selection.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+for _ in $(seq 200); do
+    [ -e "$started/started" ] && break
     sleep 0.05
 done
+rm -rf "$started"
 
 "$@"

@@ -393,7 +393,11 @@ void tst_Scales::artDrawnForAScaledWaylandOutput()
     QVERIFY2(display.isValid(), "a virtual X server with a window manager");
     constexpr int Scale = 2;
     WaylandCompositor weston(WaylandCompositor::Kind::Weston, QSize(1000, 700), Scale);
-    QVERIFY2(weston.isValid(), qPrintable(weston.log()));
+    if (!weston.isValid()) {
+        // (The test's message is cut short: the whole log before it.)
+        qInfo().noquote() << weston.log();
+        QFAIL("weston did not come up");
+    }
     const QString title = design::Caption.toString();
     const QImage desktop = weston.desktopWithoutWindow(title);
     QVERIFY(!desktop.isNull());

@@ -4,6 +4,8 @@
 #include "tools.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -48,12 +50,17 @@ VirtualDisplay::VirtualDisplay(const Desktop &desktop)
     m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_windowManager.setStandardOutputFile(QProcess::nullDevice());
     const bool xfwm = desktop.windowManager == u"xfwm4";
-    m_windowManager.start(desktop.windowManager, xfwm ? QStringList{u"--compositor=off"_s, u"--sm-client-disable"_s}
-                                                      : QStringList{u"--sm-disable"_s});
+    // openbox says when it has started: it owns the manager selection before it takes windows in, and
+    // a window mapped in between can stay unmapped (measured: weston's output, under load).
+    QTemporaryDir startup;
+    const QString started = startup.filePath(u"started"_s);
+    m_windowManager.start(desktop.windowManager,
+                          xfwm ? QStringList{u"--compositor=off"_s, u"--sm-client-disable"_s}
+                               : QStringList{u"--sm-disable"_s, u"--startup"_s, u"touch '"_s + started + u"'"_s});
     if (!m_windowManager.waitForStarted(10000))
         qFatal("The desktop tool %s cannot start: %s", qPrintable(desktop.windowManager),
                qPrintable(m_windowManager.errorString()));
-    // Ready once it owns the screen's manager selection.
+    // Ready once it owns the screen's manager selection, and openbox once it has said it started.
     const bool managed = QTest::qWaitFor(
         [] {
             return ask(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s})
@@ -61,7 +68,7 @@ VirtualDisplay::VirtualDisplay(const Desktop &desktop)
                 .contains(u"window id");
         },
         10000);
-    if (managed)
+    if (managed && (xfwm || QTest::qWaitFor([&] { return QFile::exists(started); }, 10000)))
         m_name = display;
 }
 

@@ -1,10 +1,12 @@
 #include "viewer/webbrowser.h"
 
 #include "engineloader.h"
+#include "pagereading.h"
 #include "platform/startupclock.h"
 #include "viewer/pageview.h"
 
-#include <QCoreApplication>
+#include <QAccessible>
+#include <QApplication>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -120,8 +122,20 @@ bool WebBrowser::startEngine()
     events.loadFinished = [this](const QUrl &url, bool ok) {
         if (std::exchange(m_firstLoad, false))
             platform::noteStartup("first page loaded");
+        updateReading();
+        if (m_reads)
+            readPage();
         emit loadFinished(url, ok);
     };
+    // Before the view, so that it comes before the page's links in the focus chain.
+    m_reading = new PageReading(this);
+    m_reading->hide();
+    connect(m_reading, &PageReading::readingMoved, this, [this](qreal fraction) {
+        if (m_view)
+            m_view->scrollToFraction(fraction);
+    });
+    // A screen reader can start at any time: the next change of focus finds it.
+    connect(qApp, &QApplication::focusChanged, this, &WebBrowser::updateReading);
     m_view = engine->createPageView(this, palette().color(QPalette::Window), m_pageFolder, std::move(events));
     m_view->setSilent(m_silent);
     if (m_zoom != 1)
@@ -131,8 +145,32 @@ bool WebBrowser::startEngine()
     QWidget *view = m_view->widget();
     view->setGeometry(rect());
     setFocusProxy(view);
+    m_reading->setNextStop(view);
     view->show();
+    updateReading();
     return true;
+}
+
+void WebBrowser::updateReading()
+{
+    if (!m_view || m_reads == QAccessible::isActive())
+        return;
+    m_reads = QAccessible::isActive();
+    m_reading->setGeometry(rect());
+    m_reading->setVisible(m_reads);
+    m_reading->lower();
+    m_reading->setFocusPolicy(m_reads ? Qt::TabFocus : Qt::NoFocus);
+    setFocusProxy(m_reads ? static_cast<QWidget *>(m_reading) : m_view->widget());
+    if (m_reads)
+        readPage();
+}
+
+void WebBrowser::readPage()
+{
+    m_view->readText([reading = QPointer(m_reading)](const QString &text) {
+        if (reading)
+            reading->setPageText(text);
+    });
 }
 
 void WebBrowser::paintEvent(QPaintEvent *)
@@ -149,6 +187,8 @@ void WebBrowser::resizeEvent(QResizeEvent *)
 {
     if (m_view)
         m_view->widget()->setGeometry(rect());
+    if (m_reading)
+        m_reading->setGeometry(rect());
 }
 
 } // namespace viewer

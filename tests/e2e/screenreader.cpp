@@ -94,16 +94,20 @@ ScreenReader::~ScreenReader()
 
 QStringList ScreenReader::spoken() const
 {
-    // "SPEECH OUTPUT: 'WORDS'", then the voice's settings, if any, to the end of the line.
-    static const QRegularExpression utterance(uR"(SPEECH OUTPUT: '(.*?)'\s*(?:[\[{].*)?$)"_s,
-                                              QRegularExpression::MultilineOption);
+    // "SPEECH OUTPUT: 'WORDS'", then the voice's settings, if any, to the end of the line; and what
+    // goes to the voice, "SPEECH DISPATCHER: Speaking '<speak>WORDS</speak>'", which alone holds what
+    // say-all reads.
+    static const QRegularExpression utterance(
+        uR"((?:SPEECH OUTPUT:|SPEECH DISPATCHER: Speaking) '(.*?)'\s*(?:[\[{].*)?$)"_s,
+        QRegularExpression::MultilineOption);
+    static const QRegularExpression markup(u"<[^>]*>"_s);
     QFile log(m_log);
     if (!log.open(QIODevice::ReadOnly))
         return {};
     const QString text = QString::fromUtf8(log.readAll());
     QStringList words;
     for (QRegularExpressionMatchIterator it = utterance.globalMatch(text); it.hasNext();)
-        words.append(it.next().captured(1));
+        words.append(it.next().captured(1).remove(markup));
     return words;
 }
 

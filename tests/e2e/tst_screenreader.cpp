@@ -28,10 +28,16 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void readsTheTitlesAndThePage();
+    void readsThePageAloud();
+    void readsThePageWithTheReaderStartedAfter();
 
 private:
     // Presses `keys` and waits until Orca says `text` in answer.
     bool pressAndHear(const QString &keys, const QString &text, std::chrono::milliseconds timeout = 10s);
+    // Starts Orca's say-all and waits until it has read each of `lines`, in any order.
+    bool sayAllReads(const QStringList &lines);
+    // From the Exit button, goes as a person does to the page of `title` (2 or later).
+    bool goToThePage(int title);
 
     std::unique_ptr<ScreenReader> m_reader;
 };
@@ -81,7 +87,8 @@ void tst_ScreenReader::readsTheTitlesAndThePage()
     QVERIFY(pressAndHear(u"Down"_s, RecipeCatalogue::title(2)));
     QVERIFY(pressAndHear(u"Down"_s, RecipeCatalogue::title(3)));
 
-    // Tab into the page: Orca says the page's name, its recipe's title.
+    // Tab into the page, once it has come: Orca says the page's name, its recipe's title.
+    QTest::qWait(1000);
     QVERIFY(pressAndHear(u"Tab"_s, RecipeCatalogue::title(3)));
 
     // Orca's flat review reads the screen line by line from where the focus is: the page's own lines
@@ -101,6 +108,85 @@ void tst_ScreenReader::readsTheTitlesAndThePage()
     if (!heard)
         qWarning().noquote() << "Flat review read:" << m_reader->spoken().mid(reviewStart);
     QVERIFY2(heard, "flat review did not reach the page's note");
+}
+
+bool tst_ScreenReader::sayAllReads(const QStringList &lines)
+{
+    const qsizetype before = m_reader->spoken().size();
+    key(u"KP_Add"_s);
+    bool heard = true;
+    for (const QString &line : lines)
+        heard = heard && m_reader->waitToSay(line, before, 30s);
+    if (!heard)
+        qWarning().noquote() << "Say-all read:" << m_reader->spoken().mid(before);
+    return heard;
+}
+
+bool tst_ScreenReader::goToThePage(int title)
+{
+    // The list is the third stop from the Exit button; Down selects title 2, Down again title 3.
+    if (!pressAndHear(u"Tab"_s, design::Update.toString(), 40s)
+        || !pressAndHear(u"Tab"_s, design::RecipesTab.toString())
+        || !pressAndHear(u"Tab"_s, design::ListName.toString()))
+        return false;
+    for (int at = 2; at <= title; ++at) {
+        if (!pressAndHear(u"Down"_s, RecipeCatalogue::title(at)))
+            return false;
+    }
+    // As a person listens to the title before going on: the page comes meanwhile. Into the page:
+    // its title.
+    QTest::qWait(1000);
+    return pressAndHear(u"Tab"_s, RecipeCatalogue::title(title));
+}
+
+void tst_ScreenReader::readsThePageAloud()
+{
+    Program program;
+    QVERIFY(program.start());
+    const Window window = program.waitForWindow();
+    QVERIFY(!window.isNull());
+    const qsizetype beforeActivation = m_reader->spoken().size();
+    activate(window);
+    QVERIFY(m_reader->waitToSay(design::Exit.toString(), beforeActivation, 20s));
+    QVERIFY(goToThePage(2));
+    // Down reads the page line by line, from its title on.
+    QVERIFY(pressAndHear(u"Down"_s, u"方名"_s));
+    QVERIFY(pressAndHear(u"Down"_s, u"主治"_s));
+    // Say-all reads from there to the end.
+    QVERIFY(sayAllReads({NoText}));
+    // Home goes back to the title, and say-all reads the whole page.
+    QVERIFY(pressAndHear(u"ctrl+Home"_s, RecipeCatalogue::title(2)));
+    QVERIFY(sayAllReads({RecipeCatalogue::title(2), u"方名"_s, NoText}));
+
+    // Back to the list and on to the next recipe: the page read is the new one.
+    QVERIFY(pressAndHear(u"shift+Tab"_s, design::ListName.toString()));
+    QVERIFY(pressAndHear(u"Down"_s, RecipeCatalogue::title(3)));
+    QTest::qWait(1000);
+    QVERIFY(pressAndHear(u"Tab"_s, RecipeCatalogue::title(3)));
+    QVERIFY(sayAllReads({RecipeCatalogue::title(3), NoText}));
+
+    // Tab goes on from the page's text to the page itself, as the engine offers it (its links are the
+    // engine's stops from there).
+    QVERIFY(pressAndHear(u"shift+Tab"_s, design::ListName.toString()));
+    QVERIFY(pressAndHear(u"Home"_s, RecipeCatalogue::title(1)));
+    QTest::qWait(1000);
+    QVERIFY(pressAndHear(u"Tab"_s, RecipeCatalogue::title(1)));
+    QVERIFY(pressAndHear(u"Tab"_s, u"document"_s));
+}
+
+void tst_ScreenReader::readsThePageWithTheReaderStartedAfter()
+{
+    // The reader comes up after the program's window, as when a person starts it later.
+    m_reader.reset();
+    Program program;
+    QVERIFY(program.start());
+    const Window window = program.waitForWindow();
+    QVERIFY(!window.isNull());
+    activate(window);
+    m_reader = std::make_unique<ScreenReader>();
+    QVERIFY2(m_reader->why().isEmpty(), qPrintable(m_reader->why()));
+    QVERIFY(goToThePage(3));
+    QVERIFY(sayAllReads({RecipeCatalogue::title(3), NoText}));
 }
 
 QTEST_GUILESS_MAIN(tst_ScreenReader)

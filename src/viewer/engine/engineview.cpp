@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +56,27 @@ void EngineView::setZoomFactor(qreal factor)
 void EngineView::load(const QUrl &address)
 {
     showPage(m_folder.pageAddress(address), PageRecovery::Asker::Reader);
+}
+
+void EngineView::readText(std::function<void(const QString &text)> done)
+{
+    if (m_notice && m_notice->isVisible()) {
+        QTimer::singleShot(0, this, [done = std::move(done), text = m_notice->text()] { done(text); });
+        return;
+    }
+    m_page->toPlainText([self = QPointer(this), done = std::move(done)](const QString &text) {
+        if (self)
+            done(text);
+    });
+}
+
+void EngineView::scrollToFraction(qreal fraction)
+{
+    // In the program's own world: the page's scripts neither see nor change it.
+    m_page->runJavaScript(
+        u"window.scrollTo(0, %1 * Math.max(0, document.documentElement.scrollHeight - window.innerHeight))"_s.arg(
+            qBound(0.0, fraction, 1.0)),
+        QWebEngineScript::ApplicationWorld);
 }
 
 void EngineView::showPage(const QUrl &address, PageRecovery::Asker asker)

@@ -32,6 +32,8 @@ public:
     void setSilent(bool silent) override;
     void setZoomFactor(qreal factor) override;
     void load(const QUrl &address) override;
+    void readText(std::function<void(const QString &text)> done) override;
+    void scrollToFraction(qreal fraction) override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -26,6 +26,11 @@ public:
     virtual void setZoomFactor(qreal factor) = 0;
     // Starts loading `address` and returns at once.
     virtual void load(const QUrl &address) = 0;
+    // The text the view shows, as lines of plain text, handed to `done` later on the window's thread:
+    // the page's, or the notice shown in its place.
+    virtual void readText(std::function<void(const QString &text)> done) = 0;
+    // Scrolls the page so that the place `fraction` of the way down it is in sight.
+    virtual void scrollToFraction(qreal fraction) = 0;
 };
 
 // What the view tells the window, always on the window's thread.
@@ -50,5 +55,5 @@ public:
 
 } // namespace viewer
 
-#define QUELVARO_PAGE_VIEW_FACTORY_IID "example.talvenor.Quelvaro.PageViewFactory/4"
+#define QUELVARO_PAGE_VIEW_FACTORY_IID "example.talvenor.Quelvaro.PageViewFactory/5"
 Q_DECLARE_INTERFACE(viewer::PageViewFactory, QUELVARO_PAGE_VIEW_FACTORY_IID)

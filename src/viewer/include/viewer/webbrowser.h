@@ -10,6 +10,7 @@
 
 namespace viewer {
 
+class PageReading;
 class PageView;
 
 // The web engine behind the page view cannot start: its module is missing or cannot be loaded.
@@ -63,7 +64,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // With a screen reader, the page's text to read is the first stop in the page (see PageReading).
+    void updateReading();
+    void readPage();
+
     PageView *m_view = nullptr;
+    PageReading *m_reading = nullptr;
+    bool m_reads = false;
     QUrl m_url;
     QString m_pageFolder;
     bool m_silent = false;

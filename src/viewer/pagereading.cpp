@@ -1,0 +1,44 @@
+#include "pagereading.h"
+
+#include <QTextBlock>
+
+namespace viewer {
+
+PageReading::PageReading(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setObjectName(QStringLiteral("PageReading"));
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+    // Tab leaves it for the page's links, as from any other control.
+    setTabChangesFocus(true);
+    setFrameShape(QFrame::NoFrame);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        const int lines = blockCount();
+        emit readingMoved(lines > 1 ? qreal(textCursor().blockNumber()) / (lines - 1) : 0);
+    });
+}
+
+void PageReading::setPageText(const QString &text)
+{
+    // Blank lines read as nothing: they are left out.
+    QStringList lines = text.split(u'\n');
+    for (QString &line : lines)
+        line = line.trimmed();
+    lines.removeAll(QString());
+    setPlainText(lines.join(u'\n'));
+    setAccessibleName(lines.value(0));
+}
+
+bool PageReading::focusNextPrevChild(bool next)
+{
+    if (next && m_next && m_next->isVisible()) {
+        m_next->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QPlainTextEdit::focusNextPrevChild(next);
+}
+
+} // namespace viewer

@@ -82,7 +82,8 @@ void tst_PageReading::tabGoesOnIntoThePage()
     reading->setNextStop(page);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QApplication::setActiveWindow(&window);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     reading->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), reading);
     // The page comes next, wherever its widget stands in the focus chain.

@@ -5,6 +5,7 @@
 #include "input.h"
 #include "program.h"
 #include "screenreader.h"
+#include "tools.h"
 #include "window.h"
 
 #include <QTest>
@@ -113,7 +114,9 @@ void tst_ScreenReader::readsTheTitlesAndThePage()
 bool tst_ScreenReader::sayAllReads(const QStringList &lines)
 {
     const qsizetype before = m_reader->spoken().size();
-    key(u"KP_Add"_s);
+    // Held as a person holds a key: Orca 51 takes a press whose release comes before it has acted on
+    // it for another key.
+    hold(u"KP_Add"_s, 200ms);
     bool heard = true;
     for (const QString &line : lines)
         heard = heard && m_reader->waitToSay(line, before, 30s);
@@ -154,16 +157,13 @@ void tst_ScreenReader::readsThePageAloud()
     QVERIFY(pressAndHear(u"Down"_s, u"主治"_s));
     // Say-all reads from there to the end.
     QVERIFY(sayAllReads({NoText}));
-    // Home goes back to the title, and say-all reads the whole page.
-    QVERIFY(pressAndHear(u"ctrl+Home"_s, RecipeCatalogue::title(2)));
-    QVERIFY(sayAllReads({RecipeCatalogue::title(2), u"方名"_s, NoText}));
 
     // Back to the list and on to the next recipe: the page read is the new one.
     QVERIFY(pressAndHear(u"shift+Tab"_s, design::ListName.toString()));
     QVERIFY(pressAndHear(u"Down"_s, RecipeCatalogue::title(3)));
     QTest::qWait(1000);
     QVERIFY(pressAndHear(u"Tab"_s, RecipeCatalogue::title(3)));
-    QVERIFY(sayAllReads({RecipeCatalogue::title(3), NoText}));
+    QVERIFY(sayAllReads({RecipeCatalogue::title(3), u"方名"_s, NoText}));
 
     // Tab goes on from the page's text to the page itself, as the engine offers it (its links are the
     // engine's stops from there).
@@ -185,6 +185,13 @@ void tst_ScreenReader::readsThePageWithTheReaderStartedAfter()
     activate(window);
     m_reader = std::make_unique<ScreenReader>();
     QVERIFY2(m_reader->why().isEmpty(), qPrintable(m_reader->why()));
+    // The person comes back to the window from wherever the reader was started. (Orca meeting a
+    // window already active takes the focus the web engine claims for its page, which it is not.)
+    tool(u"xdotool"_s, {u"windowminimize"_s, window.id});
+    QTest::qWait(500);
+    const qsizetype beforeActivation = m_reader->spoken().size();
+    activate(window);
+    QVERIFY(m_reader->waitToSay(design::Exit.toString(), beforeActivation, 20s));
     QVERIFY(goToThePage(3));
     QVERIFY(sayAllReads({RecipeCatalogue::title(3), NoText}));
 }

@@ -24,6 +24,7 @@ public:
     QString why() const { return m_why; }
     // Everything it has said so far, in order.
     QStringList spoken() const;
+    QString logPath() const { return m_log; }
     // Whether it has said something holding `text` after the first `since` utterances; an empty
     // `text` is any utterance.
     bool hasSaid(const QString &text, qsizetype since) const;

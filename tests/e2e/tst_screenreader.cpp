@@ -8,6 +8,8 @@
 #include "tools.h"
 #include "window.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -120,8 +122,11 @@ bool tst_ScreenReader::sayAllReads(const QStringList &lines)
     bool heard = true;
     for (const QString &line : lines)
         heard = heard && m_reader->waitToSay(line, before, 30s);
-    if (!heard)
+    if (!heard) {
         qWarning().noquote() << "Say-all read:" << m_reader->spoken().mid(before);
+        QDir().mkpath(u"screenshots"_s);
+        QFile::copy(m_reader->logPath(), u"screenshots/orca-say-all.log"_s);
+    }
     return heard;
 }
 

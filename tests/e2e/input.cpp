@@ -58,6 +58,17 @@ void mapCharacters(const QString &characters)
     }
 }
 
+void keepKeyPlain(const QString &keysym)
+{
+    for (const QString &line : tool(u"xmodmap"_s, {u"-pke"_s}).split(u'\n')) {
+        const QStringList parts = line.simplified().split(u' ');
+        if (parts.size() > 4 && parts[0] == u"keycode" && parts[3] == keysym) {
+            tool(u"xmodmap"_s, {u"-e"_s, u"keycode %1 = %2"_s.arg(parts[1], keysym)});
+            return;
+        }
+    }
+}
+
 void movePointer(const QPoint &screenPoint)
 {
     // Not --sync: that waits until the pointer moves, for ever when it is there already.

@@ -21,6 +21,9 @@ void waitOutTypeAhead();
 // Gives these characters keys of their own on the keyboard map, before a program under test starts:
 // typing them then needs no change of the map while a program reads it.
 void mapCharacters(const QString &characters);
+// Leaves `keysym`'s key with that symbol alone, at every level: where a server's keymap has more on
+// it (Debian testing: KP_Add's key also holds XF86Next_VMode), xdotool presses it with Alt.
+void keepKeyPlain(const QString &keysym);
 void click(const QPoint &screenPoint, int button = 1);
 void movePointer(const QPoint &screenPoint);
 

@@ -48,6 +48,8 @@ private:
 void tst_ScreenReader::initTestCase()
 {
     QVERIFY(!qEnvironmentVariableIsEmpty("DISPLAY"));
+    // Say-all's key, as a keyboard sends it: alone.
+    keepKeyPlain(u"KP_Add"_s);
     m_reader = std::make_unique<ScreenReader>();
     QVERIFY2(m_reader->why().isEmpty(), qPrintable(m_reader->why()));
 }

@@ -58,15 +58,14 @@ void mapCharacters(const QString &characters)
     }
 }
 
-void keepKeyPlain(const QString &keysym)
+QString keyOf(const QString &keysym)
 {
     for (const QString &line : tool(u"xmodmap"_s, {u"-pke"_s}).split(u'\n')) {
         const QStringList parts = line.simplified().split(u' ');
-        if (parts.size() > 4 && parts[0] == u"keycode" && parts[3] == keysym) {
-            tool(u"xmodmap"_s, {u"-e"_s, u"keycode %1 = %2"_s.arg(parts[1], keysym)});
-            return;
-        }
+        if (parts.size() > 3 && parts[0] == u"keycode" && parts[3] == keysym)
+            return parts[1];
     }
+    return keysym;
 }
 
 void movePointer(const QPoint &screenPoint)

@@ -21,9 +21,10 @@ void waitOutTypeAhead();
 // Gives these characters keys of their own on the keyboard map, before a program under test starts:
 // typing them then needs no change of the map while a program reads it.
 void mapCharacters(const QString &characters);
-// Leaves `keysym`'s key with that symbol alone, at every level: where a server's keymap has more on
-// it (Debian testing: KP_Add's key also holds XF86Next_VMode), xdotool presses it with Alt.
-void keepKeyPlain(const QString &keysym);
+// The key that holds `keysym` first, as a number the input functions take: pressed so, with no
+// modifier. (Where a server's keymap holds more on that key, xdotool can press a keysym with a modifier
+// for another level: Debian testing's holds XF86Next_VMode on KP_Add's, and KP_Add went with Alt.)
+QString keyOf(const QString &keysym);
 void click(const QPoint &screenPoint, int button = 1);
 void movePointer(const QPoint &screenPoint);
 

@@ -48,8 +48,6 @@ private:
 void tst_ScreenReader::initTestCase()
 {
     QVERIFY(!qEnvironmentVariableIsEmpty("DISPLAY"));
-    // Say-all's key, as a keyboard sends it: alone.
-    keepKeyPlain(u"KP_Add"_s);
     m_reader = std::make_unique<ScreenReader>();
     QVERIFY2(m_reader->why().isEmpty(), qPrintable(m_reader->why()));
 }
@@ -120,7 +118,7 @@ bool tst_ScreenReader::sayAllReads(const QStringList &lines)
     const qsizetype before = m_reader->spoken().size();
     // Held as a person holds a key: Orca 51 takes a press whose release comes before it has acted on
     // it for another key.
-    hold(u"KP_Add"_s, 200ms);
+    hold(keyOf(u"KP_Add"_s), 200ms);
     bool heard = true;
     for (const QString &line : lines)
         heard = heard && m_reader->waitToSay(line, before, 30s);

@@ -16,8 +16,12 @@ using namespace detail;
 
 namespace {
 
-// Without a sound device, speech-dispatcher's real voices stall after the first words.
-constexpr char SpeechSettings[] = "AddModule \"dummy\" \"sd_dummy\" \"\"\nDefaultModule dummy\n";
+// Without a sound device, speech-dispatcher's real voices stall after the first words. A silent voice
+// of its generic module instead: it says nothing, and tells when it has finished each utterance, which
+// Orca 51's say-all waits for before it reads on (its dummy module never tells).
+constexpr char SpeechSettings[] = "AddModule \"silent\" \"sd_generic\" \"silent.conf\"\nDefaultModule silent\n";
+constexpr char SilentVoice[] = "GenericExecuteSynth \"true\"\nGenericCmdDependency \"true\"\n"
+                               "AddVoice \"en\" \"MALE1\" \"silent\"\nAddVoice \"zh\" \"MALE1\" \"silent\"\n";
 
 } // namespace
 
@@ -25,7 +29,8 @@ ScreenReader::ScreenReader()
     : m_log(m_home.filePath(u"orca.log"_s))
 {
     const QString config = m_home.filePath(u"config"_s);
-    if (!writeSettings(config + u"/speech-dispatcher/speechd.conf"_s, SpeechSettings)) {
+    if (!writeSettings(config + u"/speech-dispatcher/speechd.conf"_s, SpeechSettings)
+        || !writeSettings(config + u"/speech-dispatcher/modules/silent.conf"_s, SilentVoice)) {
         m_why = u"cannot write speech-dispatcher's settings"_s;
         return;
     }

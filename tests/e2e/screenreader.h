@@ -25,6 +25,7 @@ public:
     // Everything it has said so far, in order.
     QStringList spoken() const;
     QString logPath() const { return m_log; }
+    QString home() const { return m_home.path(); }
     // Whether it has said something holding `text` after the first `since` utterances; an empty
     // `text` is any utterance.
     bool hasSaid(const QString &text, qsizetype since) const;

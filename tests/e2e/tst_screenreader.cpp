@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -126,6 +127,7 @@ bool tst_ScreenReader::sayAllReads(const QStringList &lines)
         qWarning().noquote() << "Say-all read:" << m_reader->spoken().mid(before);
         QDir().mkpath(u"screenshots"_s);
         QFile::copy(m_reader->logPath(), u"screenshots/orca-say-all.log"_s);
+        QProcess::execute(u"sh"_s, {u"-c"_s, u"cp -r '%1' screenshots/orca-home"_s.arg(m_reader->home())});
     }
     return heard;
 }

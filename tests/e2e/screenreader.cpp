@@ -19,7 +19,8 @@ namespace {
 // Without a sound device, speech-dispatcher's real voices stall after the first words. A silent voice
 // of its generic module instead: it says nothing, and tells when it has finished each utterance, which
 // Orca 51's say-all waits for before it reads on (its dummy module never tells).
-constexpr char SpeechSettings[] = "AddModule \"silent\" \"sd_generic\" \"silent.conf\"\nDefaultModule silent\n";
+constexpr char SpeechSettings[] = "AddModule \"silent\" \"sd_generic\" \"silent.conf\"\nDefaultModule silent\n"
+                                  "AudioOutputMethod \"alsa\"\nAudioALSADevice \"null\"\n";
 constexpr char SilentVoice[] = "GenericExecuteSynth \"true\"\nGenericCmdDependency \"true\"\n"
                                "AddVoice \"en\" \"MALE1\" \"silent\"\nAddVoice \"zh\" \"MALE1\" \"silent\"\n";
 

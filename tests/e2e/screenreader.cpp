@@ -102,9 +102,9 @@ QStringList ScreenReader::spoken() const
 {
     // "SPEECH OUTPUT: 'WORDS'", then the voice's settings, if any, to the end of the line; and what
     // goes to the voice, "SPEECH DISPATCHER: Speaking '<speak>WORDS</speak>'", which alone holds what
-    // say-all reads.
+    // say-all reads. An utterance can run over lines: Orca 51's say-all speaks lines together.
     static const QRegularExpression utterance(
-        uR"((?:SPEECH OUTPUT:|SPEECH DISPATCHER: Speaking) '(.*?)'\s*(?:[\[{].*)?$)"_s,
+        uR"((?:SPEECH OUTPUT:|SPEECH DISPATCHER: Speaking) '([\s\S]*?)'[ \t]*(?:[\[{].*|as \w+)?$)"_s,
         QRegularExpression::MultilineOption);
     static const QRegularExpression markup(u"<[^>]*>"_s);
     QFile log(m_log);

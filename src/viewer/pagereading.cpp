@@ -1,5 +1,6 @@
 #include "pagereading.h"
 
+#include <QAccessible>
 #include <QTextBlock>
 
 namespace viewer {
@@ -30,6 +31,12 @@ void PageReading::setPageText(const QString &text)
     lines.removeAll(QString());
     setPlainText(lines.join(u'\n'));
     setAccessibleName(lines.value(0));
+    // A screen reader keeps the reading position it last heard (Orca 51 went on from the last
+    // page's): the new page's start is told.
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent moved(this, 0);
+        QAccessible::updateAccessibility(&moved);
+    }
 }
 
 bool PageReading::focusNextPrevChild(bool next)

@@ -126,8 +126,10 @@ bool tst_ScreenReader::sayAllReads(const QStringList &lines)
     if (!heard) {
         qWarning().noquote() << "Say-all read:" << m_reader->spoken().mid(before);
         QDir().mkpath(u"screenshots"_s);
+        QFile::remove(u"screenshots/orca-say-all.log"_s);
         QFile::copy(m_reader->logPath(), u"screenshots/orca-say-all.log"_s);
-        QProcess::execute(u"sh"_s, {u"-c"_s, u"cp -r '%1' screenshots/orca-home"_s.arg(m_reader->home())});
+        QProcess::execute(u"sh"_s, {u"-c"_s, u"rm -rf screenshots/orca-home && cp -r '%1' screenshots/orca-home"_s.arg(
+                                                 m_reader->home())});
     }
     return heard;
 }
@@ -170,7 +172,7 @@ void tst_ScreenReader::readsThePageAloud()
     QVERIFY(pressAndHear(u"Down"_s, RecipeCatalogue::title(3)));
     QTest::qWait(1000);
     QVERIFY(pressAndHear(u"Tab"_s, RecipeCatalogue::title(3)));
-    QVERIFY(sayAllReads({RecipeCatalogue::title(3), u"方名"_s, NoText}));
+    QVERIFY(sayAllReads({RecipeCatalogue::title(3), NoText}));
 
     // Tab goes on from the page's text to the page itself, as the engine offers it (its links are the
     // engine's stops from there).

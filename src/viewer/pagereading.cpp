@@ -31,11 +31,11 @@ void PageReading::setPageText(const QString &text)
     lines.removeAll(QString());
     setPlainText(lines.join(u'\n'));
     setAccessibleName(lines.value(0));
-    // A screen reader keeps a reading position for each object it has read (Orca 51 went on from
-    // where it had read the last page): each page's text is a new object to it.
+    // A screen reader keeps the reading position it last heard (Orca 51 went on from the last
+    // page's): the new page's start is told.
     if (QAccessible::isActive()) {
-        if (QAccessibleInterface *old = QAccessible::queryAccessibleInterface(this))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+        QAccessibleTextCursorEvent moved(this, 0);
+        QAccessible::updateAccessibility(&moved);
     }
 }
 

@@ -1,7 +1,10 @@
 #include "pagereading.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QTextBlock>
+
+#include <algorithm>
 
 namespace viewer {
 
@@ -31,11 +34,33 @@ void PageReading::setPageText(const QString &text)
     lines.removeAll(QString());
     setPlainText(lines.join(u'\n'));
     setAccessibleName(lines.value(0));
-    // A screen reader keeps the reading position it last heard (Orca 51 went on from the last
-    // page's): the new page's start is told.
-    if (QAccessible::isActive()) {
-        QAccessibleTextCursorEvent moved(this, 0);
-        QAccessible::updateAccessibility(&moved);
+}
+
+namespace {
+
+bool movesTheReading(const QKeyEvent *event)
+{
+    static constexpr QKeySequence::StandardKey moves[] = {
+        QKeySequence::MoveToPreviousLine,    QKeySequence::MoveToNextLine,      QKeySequence::MoveToStartOfLine,
+        QKeySequence::MoveToEndOfLine,       QKeySequence::MoveToPreviousPage,  QKeySequence::MoveToNextPage,
+        QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
+    };
+    return std::any_of(std::begin(moves), std::end(moves), [event](auto move) { return event->matches(move); });
+}
+
+} // namespace
+
+void PageReading::keyPressEvent(QKeyEvent *event)
+{
+    const int before = textCursor().position();
+    QPlainTextEdit::keyPressEvent(event);
+    // A key that finds the reading position already where it goes (Ctrl+Home at the top) still tells
+    // a screen reader where it is. Orca 49 and later start say-all from the last place they read in any
+    // text, and take a text's own place only from its caret's moves: on a new page, going to its top
+    // is how a person tells it to read from there.
+    if (QAccessible::isActive() && textCursor().position() == before && movesTheReading(event)) {
+        QAccessibleTextCursorEvent here(this, before);
+        QAccessible::updateAccessibility(&here);
     }
 }
 

@@ -24,6 +24,7 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 signals:
     // The reading position moved to the place `fraction` of the way down the text.

@@ -58,6 +58,18 @@ ScreenReader::ScreenReader()
         return;
     }
 
+    QProcess version;
+    version.start(launcher.fileName(), {u"--version"_s});
+    if (version.waitForFinished(30000))
+        m_version = QRegularExpression(u"(\\d+)\\.\\d+"_s)
+                        .match(QString::fromUtf8(version.readAllStandardOutput()))
+                        .captured(1)
+                        .toInt();
+    if (m_version == 0) {
+        m_why = u"Orca does not say its version"_s;
+        return;
+    }
+
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"XDG_CONFIG_HOME"_s, config);
     environment.insert(u"XDG_DATA_HOME"_s, m_home.filePath(u"data"_s));

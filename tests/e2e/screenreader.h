@@ -26,6 +26,8 @@ public:
     QStringList spoken() const;
     QString logPath() const { return m_log; }
     QString home() const { return m_home.path(); }
+    // Orca's major version: 43, 48, 51, ...
+    int version() const { return m_version; }
     // Whether it has said something holding `text` after the first `since` utterances; an empty
     // `text` is any utterance.
     bool hasSaid(const QString &text, qsizetype since) const;
@@ -37,6 +39,7 @@ private:
     QProcess m_orca;
     QString m_log;
     QString m_why;
+    int m_version = 0;
 };
 
 } // namespace desktop

@@ -172,6 +172,15 @@ void tst_ScreenReader::readsThePageAloud()
     QVERIFY(pressAndHear(u"Down"_s, RecipeCatalogue::title(3)));
     QTest::qWait(1000);
     QVERIFY(pressAndHear(u"Tab"_s, RecipeCatalogue::title(3)));
+    // Orca 49 and later start say-all where they last read, in whichever text (here the last page's
+    // end); Ctrl+Home tells them the top, where the page's text already stands, and they read its first
+    // line. Orca before 49 reads a text from its own caret and says nothing for a move to where it is.
+    if (m_reader->version() >= 49) {
+        QVERIFY(pressAndHear(u"ctrl+Home"_s, RecipeCatalogue::title(3)));
+    } else {
+        key(u"ctrl+Home"_s);
+        QTest::qWait(1000);
+    }
     QVERIFY(sayAllReads({RecipeCatalogue::title(3), NoText}));
 
     // Tab goes on from the page's text to the page itself, as the engine offers it (its links are the

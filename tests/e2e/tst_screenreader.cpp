@@ -1,5 +1,6 @@
 // The real program read by a real screen reader: Orca, started by the test, driven with the keys a
 // person uses and heard through its log of what it says.
+#include "accessibility.h"
 #include "catalogue/recipecatalogue.h"
 #include "designvalues.h"
 #include "input.h"
@@ -212,6 +213,13 @@ void tst_ScreenReader::readsThePageWithTheReaderStartedAfter()
     QVERIFY(m_reader->waitToSay(design::Exit.toString(), beforeActivation, 20s));
     QVERIFY(goToThePage(3));
     QVERIFY(sayAllReads({RecipeCatalogue::title(3), NoText}));
+    // The page itself is there for it too, as the engine offers it: its document, with the page's
+    // parts in it.
+    QVERIFY(pressAndHear(u"Tab"_s, u"document"_s));
+    AccessibleControls controls(program);
+    const Control document = controls.find(Role::DocumentWeb, RecipeCatalogue::title(3));
+    QVERIFY2(document, document.why());
+    QVERIFY2(document.child(0), "the page's document holds nothing");
 }
 
 QTEST_GUILESS_MAIN(tst_ScreenReader)

@@ -37,6 +37,9 @@ private slots:
     void readsThePageWithTheReaderStartedAfter();
 
 private:
+    // Starts the program and makes its window active; true once Orca has named the control with the
+    // focus.
+    bool startAndHear(Program &program);
     // Presses `keys` and waits until Orca says `text` in answer.
     bool pressAndHear(const QString &keys, const QString &text, std::chrono::milliseconds timeout = 10s);
     // Starts Orca's say-all and waits until it has read each of `lines`, in any order.
@@ -59,6 +62,21 @@ void tst_ScreenReader::cleanupTestCase()
     m_reader.reset();
 }
 
+bool tst_ScreenReader::startAndHear(Program &program)
+{
+    if (!program.start())
+        return false;
+    const Window window = program.waitForWindow();
+    if (window.isNull())
+        return false;
+    const qsizetype before = m_reader->spoken().size();
+    activate(window);
+    if (m_reader->waitToSay(design::Exit.toString(), before, 20s))
+        return true;
+    qWarning().noquote() << "As the window became active Orca said:" << m_reader->spoken().mid(before);
+    return false;
+}
+
 bool tst_ScreenReader::pressAndHear(const QString &keys, const QString &text, std::chrono::milliseconds timeout)
 {
     const qsizetype before = m_reader->spoken().size();
@@ -74,14 +92,10 @@ void tst_ScreenReader::readsTheTitlesAndThePage()
     // The program publishes its controls because a screen reader is running, as for a person: nothing
     // in its environment asks for it.
     Program program;
-    QVERIFY(program.start());
-    const Window window = program.waitForWindow();
-    QVERIFY(!window.isNull());
-    const qsizetype beforeActivation = m_reader->spoken().size();
-    activate(window);
-    // Orca names the window as it becomes active, then the control with the focus.
-    QVERIFY(m_reader->waitToSay(design::Caption.toString(), beforeActivation, 20s));
-    QVERIFY(m_reader->waitToSay(design::Exit.toString(), beforeActivation, 10s));
+    const qsizetype beforeStart = m_reader->spoken().size();
+    QVERIFY(startAndHear(program));
+    // Orca names the window as it becomes active, before the control with the focus.
+    QVERIFY(m_reader->hasSaid(design::Caption.toString(), beforeStart));
 
     // Tab past the update button and the tab row to the list, which says its name; the arrows then
     // read the titles. (The first key can take long: in runs by hand, with Orca started just before
@@ -155,12 +169,7 @@ bool tst_ScreenReader::goToThePage(int title)
 void tst_ScreenReader::readsThePageAloud()
 {
     Program program;
-    QVERIFY(program.start());
-    const Window window = program.waitForWindow();
-    QVERIFY(!window.isNull());
-    const qsizetype beforeActivation = m_reader->spoken().size();
-    activate(window);
-    QVERIFY(m_reader->waitToSay(design::Exit.toString(), beforeActivation, 20s));
+    QVERIFY(startAndHear(program));
     QVERIFY(goToThePage(2));
     // Down reads the page line by line, from its title on.
     QVERIFY(pressAndHear(u"Down"_s, u"方名"_s));

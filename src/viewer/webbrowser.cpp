@@ -127,6 +127,10 @@ bool WebBrowser::startEngine()
             readPage();
         emit loadFinished(url, ok);
     };
+    events.noticeShown = [this] {
+        if (m_reads)
+            readPage();
+    };
     // Before the view, so that it comes before the page's links in the focus chain.
     m_reading = new PageReading(this);
     m_reading->hide();

@@ -5,6 +5,7 @@
 #include "designvalues.h"
 #include "input.h"
 #include "program.h"
+#include "programcopy.h"
 #include "screenreader.h"
 #include "tools.h"
 #include "window.h"
@@ -35,11 +36,12 @@ private slots:
     void readsTheTitlesAndThePage();
     void readsThePageAloud();
     void readsThePageWithTheReaderStartedAfter();
+    void readsTheNoticeInAPagesPlace();
 
 private:
     // Starts the program and makes its window active; true once Orca has named the control with the
     // focus.
-    bool startAndHear(Program &program);
+    bool startAndHear(Program &program, const QString &executable = {});
     // Presses `keys` and waits until Orca says `text` in answer.
     bool pressAndHear(const QString &keys, const QString &text, std::chrono::milliseconds timeout = 10s);
     // Starts Orca's say-all and waits until it has read each of `lines`, in any order.
@@ -62,9 +64,9 @@ void tst_ScreenReader::cleanupTestCase()
     m_reader.reset();
 }
 
-bool tst_ScreenReader::startAndHear(Program &program)
+bool tst_ScreenReader::startAndHear(Program &program, const QString &executable)
 {
-    if (!program.start())
+    if (!program.start(executable))
         return false;
     const Window window = program.waitForWindow();
     if (window.isNull())
@@ -229,6 +231,32 @@ void tst_ScreenReader::readsThePageWithTheReaderStartedAfter()
     const Control document = controls.find(Role::DocumentWeb, RecipeCatalogue::title(3));
     QVERIFY2(document, document.why());
     QVERIFY2(document.child(0), "the page's document holds nothing");
+}
+
+void tst_ScreenReader::readsTheNoticeInAPagesPlace()
+{
+    // The second page's script never ends: the view gives the page up and says so in its place.
+    ProgramCopy copy;
+    QVERIFY(copy.isValid());
+    const auto writePage = [&copy](int page, const QByteArray &html) {
+        QFile file(copy.pagesFolder() + u"/medic_wine%1.html"_s.arg(page));
+        return file.open(QIODevice::WriteOnly) && file.write(html) == html.size();
+    };
+    QVERIFY(writePage(1, "<title>one</title><h1>第一页</h1>"));
+    QVERIFY(writePage(2, "<title>two</title><script>for (;;) {}</script>"));
+    Program program;
+    QVERIFY(startAndHear(program, copy.executable()));
+    QVERIFY(pressAndHear(u"Tab"_s, design::Update.toString(), 40s));
+    QVERIFY(pressAndHear(u"Tab"_s, design::RecipesTab.toString()));
+    QVERIFY(pressAndHear(u"Tab"_s, design::ListName.toString()));
+    QVERIFY(pressAndHear(u"Down"_s, RecipeCatalogue::title(2)));
+    AccessibleControls controls(program);
+    const QString notice = u"此页没有响应：它的脚本一直未结束，已被停止。"_s;
+    const Control shown = controls.find(Role::Label, notice, 30s);
+    QVERIFY2(shown, shown.why());
+    // The page's text is the notice, not the page before.
+    QVERIFY(pressAndHear(u"Tab"_s, notice));
+    QVERIFY(sayAllReads({notice}));
 }
 
 QTEST_GUILESS_MAIN(tst_ScreenReader)

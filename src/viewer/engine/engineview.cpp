@@ -165,6 +165,8 @@ void EngineView::showNotice(const QString &text)
     m_notice->setText(text);
     m_notice->show();
     m_notice->raise();
+    if (m_events.noticeShown)
+        m_events.noticeShown();
 }
 
 void EngineView::resizeEvent(QResizeEvent *)

@@ -40,6 +40,8 @@ struct PageViewEvents
     // A page's request for a file has been answered: the engine has its turn on the window's thread
     // for that request behind it.
     std::function<void()> fileAnswered;
+    // A notice has taken the page's place: readText gives its text now.
+    std::function<void()> noticeShown;
 };
 
 class PageViewFactory
@@ -55,5 +57,5 @@ public:
 
 } // namespace viewer
 
-#define QUELVARO_PAGE_VIEW_FACTORY_IID "example.talvenor.Quelvaro.PageViewFactory/5"
+#define QUELVARO_PAGE_VIEW_FACTORY_IID "example.talvenor.Quelvaro.PageViewFactory/6"
 Q_DECLARE_INTERFACE(viewer::PageViewFactory, QUELVARO_PAGE_VIEW_FACTORY_IID)

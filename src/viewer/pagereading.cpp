@@ -2,7 +2,7 @@
 
 #include <QAccessible>
 #include <QKeyEvent>
-#include <QTextBlock>
+#include <QTextCursor>
 
 #include <algorithm>
 

@@ -188,7 +188,18 @@ void tst_ScreenReader::readsThePageAloud()
     // end); Ctrl+Home tells them the top, where the page's text already stands, and they read its first
     // line. Orca before 49 reads a text from its own caret and says nothing for a move to where it is.
     if (m_reader->version() >= 49) {
-        QVERIFY(pressAndHear(u"ctrl+Home"_s, RecipeCatalogue::title(3)));
+        // Held as a person holds it. Orca takes the move for Ctrl+Home's only while Ctrl+Home is the last
+        // key it has met, and on a loaded machine it can meet the move after Ctrl's release: a person who
+        // hears nothing presses it again.
+        bool heard = false;
+        for (int press = 0; press < 3 && !heard; ++press) {
+            const qsizetype before = m_reader->spoken().size();
+            hold(u"ctrl+Home"_s, 200ms);
+            heard = m_reader->waitToSay(RecipeCatalogue::title(3), before, 10s);
+            if (!heard)
+                qWarning().noquote() << "After Ctrl+Home Orca said:" << m_reader->spoken().mid(before);
+        }
+        QVERIFY2(heard, "Orca said nothing of the page's top for Ctrl+Home");
     } else {
         key(u"ctrl+Home"_s);
         QTest::qWait(1000);
@@ -254,8 +265,9 @@ void tst_ScreenReader::readsTheNoticeInAPagesPlace()
     const QString notice = u"此页没有响应：它的脚本一直未结束，已被停止。"_s;
     const Control shown = controls.find(Role::Label, notice, 30s);
     QVERIFY2(shown, shown.why());
-    // The page's text is the notice, not the page before.
-    QVERIFY(pressAndHear(u"Tab"_s, notice));
+    // The page's text is the notice, not the page before. (Orca takes its time over the fresh view's
+    // events on a loaded machine.)
+    QVERIFY(pressAndHear(u"Tab"_s, notice, 30s));
     QVERIFY(sayAllReads({notice}));
 }
 

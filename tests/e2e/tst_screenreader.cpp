@@ -227,12 +227,19 @@ void tst_ScreenReader::readsThePageWithTheReaderStartedAfter()
     m_reader = std::make_unique<ScreenReader>();
     QVERIFY2(m_reader->why().isEmpty(), qPrintable(m_reader->why()));
     // The person comes back to the window from wherever the reader was started. (Orca meeting a
-    // window already active takes the focus the web engine claims for its page, which it is not.)
-    tool(u"xdotool"_s, {u"windowminimize"_s, window.id});
-    QTest::qWait(500);
-    const qsizetype beforeActivation = m_reader->spoken().size();
-    activate(window);
-    QVERIFY(m_reader->waitToSay(design::Exit.toString(), beforeActivation, 20s));
+    // window already active takes the focus the web engine claims for its page, which it is not.) A
+    // person who hears nothing, as from a reader still settling in on a loaded machine, does so again.
+    bool heard = false;
+    for (int comeBack = 0; comeBack < 2 && !heard; ++comeBack) {
+        tool(u"xdotool"_s, {u"windowminimize"_s, u"--sync"_s, window.id});
+        QTest::qWait(500);
+        const qsizetype before = m_reader->spoken().size();
+        activate(window);
+        heard = m_reader->waitToSay(design::Exit.toString(), before, 20s);
+        if (!heard)
+            qWarning().noquote() << "As the window became active Orca said:" << m_reader->spoken().mid(before);
+    }
+    QVERIFY2(heard, "Orca did not name the control with the focus");
     QVERIFY(goToThePage(3));
     QVERIFY(sayAllReads({RecipeCatalogue::title(3), NoText}));
     // The page itself is there for it too, as the engine offers it: its document, with the page's

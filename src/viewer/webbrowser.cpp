@@ -122,8 +122,7 @@ bool WebBrowser::startEngine()
     events.loadFinished = [this](const QUrl &url, bool ok) {
         if (std::exchange(m_firstLoad, false))
             platform::noteStartup("first page loaded");
-        updateReading();
-        if (m_reads)
+        if (!updateReading() && m_reads)
             readPage();
         emit loadFinished(url, ok);
     };
@@ -155,10 +154,10 @@ bool WebBrowser::startEngine()
     return true;
 }
 
-void WebBrowser::updateReading()
+bool WebBrowser::updateReading()
 {
     if (!m_view || m_reads == QAccessible::isActive())
-        return;
+        return false;
     m_reads = QAccessible::isActive();
     m_reading->setGeometry(rect());
     m_reading->setVisible(m_reads);
@@ -167,6 +166,7 @@ void WebBrowser::updateReading()
     setFocusProxy(m_reads ? static_cast<QWidget *>(m_reading) : m_view->widget());
     if (m_reads)
         readPage();
+    return true;
 }
 
 void WebBrowser::readPage()

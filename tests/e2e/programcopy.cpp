@@ -49,4 +49,10 @@ void ProgramCopy::writeColourPages()
     colourpages::write(pagesFolder());
 }
 
+bool ProgramCopy::writePage(int pageNumber, const QByteArray &html) const
+{
+    QFile file(pagesFolder() + u"/medic_wine%1.html"_s.arg(pageNumber));
+    return file.open(QIODevice::WriteOnly) && file.write(html) == html.size();
+}
+
 } // namespace desktop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QString>
 #include <QTemporaryDir>
@@ -19,6 +20,8 @@ public:
     QString pagesFolder() const;
     // Page N is a plain page of one colour, which tells from the screen which page is shown.
     void writeColourPages();
+    // Page N's file holds `html`; false when it cannot be written.
+    bool writePage(int pageNumber, const QByteArray &html) const;
     static QColor colourOf(int pageNumber);
 
 private:

@@ -20,17 +20,6 @@
 using namespace Qt::StringLiterals;
 using namespace desktop;
 
-namespace {
-
-void writePage(const ProgramCopy &copy, int page, const QByteArray &content)
-{
-    QFile file(copy.pagesFolder() + u"/medic_wine%1.html"_s.arg(page));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(content);
-}
-
-} // namespace
-
 class tst_Faults : public QObject
 {
     Q_OBJECT
@@ -148,7 +137,7 @@ void tst_Faults::badPages()
 
     ProgramCopy copy;
     copy.writeColourPages();
-    writePage(copy, 5, page);
+    copy.writePage(5, page);
     goesOnPastPage5(copy, std::chrono::milliseconds(settle), std::chrono::milliseconds(nextWithinMs));
 }
 

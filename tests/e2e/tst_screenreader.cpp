@@ -46,7 +46,9 @@ private:
     bool pressAndHear(const QString &keys, const QString &text, std::chrono::milliseconds timeout = 10s);
     // Starts Orca's say-all and waits until it has read each of `lines`, in any order.
     bool sayAllReads(const QStringList &lines);
-    // From the Exit button, goes as a person does to the page of `title` (2 or later).
+    // From the Exit button, selects `title` (2 or later) in the list as a person does.
+    bool selectTitle(int title);
+    // And goes on into its page.
     bool goToThePage(int title);
 
     std::unique_ptr<ScreenReader> m_reader;
@@ -151,7 +153,7 @@ bool tst_ScreenReader::sayAllReads(const QStringList &lines)
     return heard;
 }
 
-bool tst_ScreenReader::goToThePage(int title)
+bool tst_ScreenReader::selectTitle(int title)
 {
     // The list is the third stop from the Exit button; Down selects title 2, Down again title 3.
     if (!pressAndHear(u"Tab"_s, design::Update.toString(), 40s)
@@ -162,6 +164,13 @@ bool tst_ScreenReader::goToThePage(int title)
         if (!pressAndHear(u"Down"_s, RecipeCatalogue::title(at)))
             return false;
     }
+    return true;
+}
+
+bool tst_ScreenReader::goToThePage(int title)
+{
+    if (!selectTitle(title))
+        return false;
     // As a person listens to the title before going on: the page comes meanwhile. Into the page:
     // its title.
     QTest::qWait(1000);
@@ -256,18 +265,11 @@ void tst_ScreenReader::readsTheNoticeInAPagesPlace()
     // The second page's script never ends: the view gives the page up and says so in its place.
     ProgramCopy copy;
     QVERIFY(copy.isValid());
-    const auto writePage = [&copy](int page, const QByteArray &html) {
-        QFile file(copy.pagesFolder() + u"/medic_wine%1.html"_s.arg(page));
-        return file.open(QIODevice::WriteOnly) && file.write(html) == html.size();
-    };
-    QVERIFY(writePage(1, "<title>one</title><h1>第一页</h1>"));
-    QVERIFY(writePage(2, "<title>two</title><script>for (;;) {}</script>"));
+    QVERIFY(copy.writePage(1, "<title>one</title><h1>第一页</h1>"));
+    QVERIFY(copy.writePage(2, "<title>two</title><script>for (;;) {}</script>"));
     Program program;
     QVERIFY(startAndHear(program, copy.executable()));
-    QVERIFY(pressAndHear(u"Tab"_s, design::Update.toString(), 40s));
-    QVERIFY(pressAndHear(u"Tab"_s, design::RecipesTab.toString()));
-    QVERIFY(pressAndHear(u"Tab"_s, design::ListName.toString()));
-    QVERIFY(pressAndHear(u"Down"_s, RecipeCatalogue::title(2)));
+    QVERIFY(selectTitle(2));
     AccessibleControls controls(program);
     const QString notice = u"此页没有响应：它的脚本一直未结束，已被停止。"_s;
     const Control shown = controls.find(Role::Label, notice, 30s);

@@ -65,7 +65,8 @@ protected:
 
 private:
     // With a screen reader, the page's text to read is the first stop in the page (see PageReading).
-    void updateReading();
+    // True when a reader has come or gone, and the page's text has been read anew for one that came.
+    bool updateReading();
     void readPage();
 
     PageView *m_view = nullptr;

@@ -262,7 +262,8 @@ void tst_ScreenReader::readsThePageWithTheReaderStartedAfter()
 
 void tst_ScreenReader::readsTheNoticeInAPagesPlace()
 {
-    // The second page's script never ends: the view gives the page up and says so in its place.
+    // The second page's script never ends: the view gives the page up after the engine's own wait for
+    // a hung page, and says so in its place.
     ProgramCopy copy;
     QVERIFY(copy.isValid());
     QVERIFY(copy.writePage(1, "<title>one</title><h1>第一页</h1>"));
@@ -271,7 +272,7 @@ void tst_ScreenReader::readsTheNoticeInAPagesPlace()
     QVERIFY(startAndHear(program, copy.executable()));
     QVERIFY(selectTitle(2));
     AccessibleControls controls(program);
-    const QString notice = u"此页没有响应：它的脚本一直未结束，已被停止。"_s;
+    const QString notice = u"此页长时间没有响应，已被停止。"_s;
     const Control shown = controls.find(Role::Label, notice, 30s);
     QVERIFY2(shown, shown.why());
     // The page's text is the notice, not the page before. (Orca takes its time over the fresh view's

@@ -5,6 +5,7 @@
 #include "viewer/pageview.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QObject>
 #include <QQuickWindow>
@@ -67,6 +68,9 @@ public:
             // flicker, and a new window for the window manager), or made that way from the start, which
             // costs the start as much again as the window itself.
             QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+            // The engine's pickers are Qt's own dialogs, which the pages' policy keeps off the screen
+            // (see RecipePage); a desktop's native one would be out of the program's reach.
+            QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
             previousFilter = QLoggingCategory::installFilter(keepGraphicsReportOff);
         }
         // The engine's first view starts its processes, and they start the pages' processes.

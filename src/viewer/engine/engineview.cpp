@@ -17,7 +17,11 @@ namespace {
 
 // What the page area says in place of a page that cannot be shown.
 const QString CrashedNotice = u"此页无法显示：显示它的进程一再意外终止，已不再重新载入。"_s;
-const QString NotAnsweringNotice = u"此页没有响应：它的脚本一直未结束，已被停止。"_s;
+const QString NotAnsweringNotice = u"此页长时间没有响应，已被停止。"_s;
+const QString TooCostlyNotice = u"此页请求文件过多，已被停止。"_s;
+// How long a page may take before the page area stops showing the one before it: longer than a page
+// of the folder takes to show, so that a selection never flashes.
+constexpr int CoverAfterMs = 150;
 
 } // namespace
 
@@ -26,12 +30,18 @@ EngineView::EngineView(QWidget *parent, const QColor &background, const QString 
     , m_events(std::move(events))
     , m_background(background)
     , m_folder(pageFolder)
-    , m_profile(RecipePage::createProfile(m_folder, this, [this] {
-        if (m_events.fileAnswered)
-            m_events.fileAnswered();
-    }))
+    , m_profile(RecipePage::createProfile(m_folder, this,
+                                          {.fileAnswered =
+                                               [this] {
+                                                   if (m_events.fileAnswered)
+                                                       m_events.fileAnswered();
+                                               },
+                                           .requestFlood = [this] { m_recovery.endCostlyPage(); }}))
 {
     setFocusPolicy(Qt::StrongFocus);
+    m_coverDelay.setSingleShot(true);
+    m_coverDelay.setInterval(CoverAfterMs);
+    connect(&m_coverDelay, &QTimer::timeout, this, &EngineView::coverLoadingPage);
     createView();
 }
 
@@ -83,6 +93,9 @@ void EngineView::showPage(const QUrl &address, PageRecovery::Asker asker)
 {
     if (m_notice)
         m_notice->hide();
+    m_loading = address;
+    m_loadingShows = false;
+    m_coverDelay.start();
     m_view->load(address);
     m_recovery.navigationStarted(m_page, address, asker);
     // The engine keeps a zoom by the pages' host; each page gets the window's anew.
@@ -101,7 +114,13 @@ void EngineView::createView()
     m_view->setPage(m_page);
     m_view->setGeometry(rect());
 
+    connect(m_page, &QWebEnginePage::urlChanged, this,
+            [this](const QUrl &url) { m_loadingShows = m_loadingShows || url == m_loading; });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        // (Loads fold into one another: the page asked for has loaded once it, or a page it went on
+        // to, has.)
+        if (m_loadingShows || m_page->url() == m_loading)
+            uncover();
         m_recovery.loadFinished();
         if (m_events.loadFinished)
             m_events.loadFinished(m_folder.fileAddress(m_page->url()), ok);
@@ -116,8 +135,36 @@ void EngineView::createView()
 
     setFocusProxy(m_view);
     m_view->show();
+    if (m_cover)
+        m_cover->raise();
     if (m_notice)
         m_notice->raise();
+}
+
+void EngineView::coverLoadingPage()
+{
+    // The page before would go on showing under the new title until the new one draws (for seconds,
+    // with a heavy page): the page area shows the window's face instead.
+    if (!m_cover) {
+        m_cover = new QWidget(this);
+        m_cover->setObjectName(u"LoadingCover"_s);
+        m_cover->setAutoFillBackground(true);
+        QPalette palette = m_cover->palette();
+        palette.setColor(QPalette::Window, m_background);
+        m_cover->setPalette(palette);
+        m_cover->setGeometry(rect());
+    }
+    m_cover->show();
+    m_cover->raise();
+    if (m_notice)
+        m_notice->raise();
+}
+
+void EngineView::uncover()
+{
+    m_coverDelay.stop();
+    if (m_cover)
+        m_cover->hide();
 }
 
 void EngineView::recover(const PageRecovery::AfterEnd &next)
@@ -142,6 +189,9 @@ void EngineView::recover(const PageRecovery::AfterEnd &next)
     case PageRecovery::AfterEnd::Action::ShowNotAnswering:
         showNotice(NotAnsweringNotice);
         break;
+    case PageRecovery::AfterEnd::Action::ShowTooCostly:
+        showNotice(TooCostlyNotice);
+        break;
     case PageRecovery::AfterEnd::Action::Nothing:
         break;
     }
@@ -162,6 +212,7 @@ void EngineView::showNotice(const QString &text)
         m_notice->setPalette(palette);
         m_notice->setGeometry(rect());
     }
+    uncover();
     m_notice->setText(text);
     m_notice->show();
     m_notice->raise();
@@ -172,6 +223,8 @@ void EngineView::showNotice(const QString &text)
 void EngineView::resizeEvent(QResizeEvent *)
 {
     m_view->setGeometry(rect());
+    if (m_cover)
+        m_cover->setGeometry(rect());
     if (m_notice)
         m_notice->setGeometry(rect());
 }

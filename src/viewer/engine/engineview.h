@@ -4,6 +4,7 @@
 #include "pagerecovery.h"
 #include "viewer/pageview.h"
 
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -43,6 +44,10 @@ private:
     void createView();
     void recover(const PageRecovery::AfterEnd &next);
     void showNotice(const QString &text);
+    // While the page asked for takes its time, the page area shows the window's face, not the page
+    // before.
+    void coverLoadingPage();
+    void uncover();
 
     PageViewEvents m_events;
     QColor m_background;
@@ -51,6 +56,10 @@ private:
     QWebEngineView *m_view = nullptr;
     RecipePage *m_page = nullptr;
     QLabel *m_notice = nullptr;
+    QWidget *m_cover = nullptr;
+    QTimer m_coverDelay;
+    QUrl m_loading;
+    bool m_loadingShows = false;
     PageRecovery m_recovery;
     bool m_silent = false;
     qreal m_zoom = 1;

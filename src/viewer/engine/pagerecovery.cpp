@@ -31,7 +31,8 @@ void PageRecovery::navigationStarted(RecipePage *page, const QUrl &asked, Asker 
         m_shown = connect(page, &QWebEnginePage::urlChanged, this, &PageRecovery::pageShown);
     }
     // A process on its way out: the latest page asked for follows in a fresh view.
-    if (m_state == State::EndingHungPage || m_state == State::EndingUnansweringPage) {
+    if (m_state == State::EndingHungPage || m_state == State::EndingUnansweringPage
+        || m_state == State::EndingCostlyPage) {
         m_state = State::EndingHungPage;
         return;
     }
@@ -65,7 +66,7 @@ void PageRecovery::ask()
         if (self->m_state == State::AwaitingAnswer)
             self->m_deadline.start(AskAgainMs);
     });
-    m_deadline.start(AnswerTimeoutMs);
+    m_deadline.start(m_probed == Probed::Asked ? HungTimeoutMs : LeftBehindTimeoutMs);
 }
 
 void PageRecovery::pageShown(const QUrl &url)
@@ -92,12 +93,13 @@ void PageRecovery::checkAnswer()
         return;
     }
     if (m_probed == Probed::Asked) {
-        qCWarning(lcRecovery, "The page %s does not answer; its process is ended",
-                  qPrintable(m_asked.toDisplayString()));
+        qCWarning(lcRecovery, "The page %s has not answered for %d ms; its process is ended",
+                  qPrintable(m_asked.toDisplayString()), HungTimeoutMs);
         m_state = State::EndingUnansweringPage;
     } else {
         qCWarning(lcRecovery, "The page %s has not answered for %d ms; its process is ended so that %s can show",
-                  qPrintable(m_page->url().toDisplayString()), AnswerTimeoutMs, qPrintable(m_asked.toDisplayString()));
+                  qPrintable(m_page->url().toDisplayString()), LeftBehindTimeoutMs,
+                  qPrintable(m_asked.toDisplayString()));
         m_state = State::EndingHungPage;
     }
     platform::killProcess(process);
@@ -112,6 +114,22 @@ void PageRecovery::loadFinished()
     }
 }
 
+void PageRecovery::endCostlyPage()
+{
+    if (!m_page || m_state == State::EndingHungPage || m_state == State::EndingUnansweringPage
+        || m_state == State::EndingCostlyPage)
+        return;
+    const qint64 process = m_page->renderProcessPid();
+    if (process <= 0)
+        return;
+    qCWarning(lcRecovery, "The page %s asks for files faster than they can be answered; its process is ended",
+              qPrintable(m_page->url().toDisplayString()));
+    m_deadline.stop();
+    m_shownAtEnd = m_page->url();
+    m_state = State::EndingCostlyPage;
+    platform::killProcess(process);
+}
+
 PageRecovery::AfterEnd PageRecovery::processEnded(const QUrl &showing,
                                                   QWebEnginePage::RenderProcessTerminationStatus status)
 {
@@ -123,6 +141,9 @@ PageRecovery::AfterEnd PageRecovery::processEnded(const QUrl &showing,
     case State::EndingUnansweringPage:
         m_state = State::Answering;
         return {AfterEnd::Action::ShowNotAnswering, m_asked};
+    case State::EndingCostlyPage:
+        m_state = State::Answering;
+        return {AfterEnd::Action::ShowTooCostly, m_shownAtEnd};
     case State::GivenUp:
         return {};
     case State::Answering:

@@ -23,14 +23,18 @@ public:
         // The page showing answers, as far as anyone knows.
         Answering,
         // A navigation has been asked for and the page has not loaded yet: from AskAgainMs on, the page
-        // showing (the one left behind, then the one asked for) is asked a trivial script every
-        // AskAgainMs, and must answer each within AnswerTimeoutMs.
+        // showing is asked a trivial script every AskAgainMs. The page left behind must answer each
+        // within LeftBehindTimeoutMs, since the reader wants the next one; the page asked for within
+        // HungTimeoutMs, since a heavy page may take seconds to lay out or to run its scripts.
         AwaitingAnswer,
         // The page left behind did not answer: its process is being ended, and the page asked for
         // follows in a fresh view.
         EndingHungPage,
         // The page asked for does not answer: its process is being ended, and the view says so.
         EndingUnansweringPage,
+        // The page showing costs the program more than any page may: its process is being ended, and
+        // the view says so.
+        EndingCostlyPage,
         // The page's process died MaxRestarts times since it was asked for: the view says so, and no
         // fresh view loads it again until the reader asks for a page.
         GivenUp,
@@ -43,11 +47,14 @@ public:
     // What a fresh view should do once a page's process has ended.
     struct AfterEnd
     {
-        enum class Action { Nothing, Load, ShowCrashed, ShowNotAnswering } action = Action::Nothing;
+        enum class Action { Nothing, Load, ShowCrashed, ShowNotAnswering, ShowTooCostly } action = Action::Nothing;
         QUrl address;
     };
 
-    static constexpr int AnswerTimeoutMs = 1000;
+    static constexpr int LeftBehindTimeoutMs = 1000;
+    // What the engine itself waits before it calls a page hung (its hang monitor's delay), far
+    // beyond any honest page's load.
+    static constexpr int HungTimeoutMs = 15000;
     static constexpr int AskAgainMs = 250;
     static constexpr int MaxRestarts = 3;
 
@@ -58,6 +65,8 @@ public:
     // A navigation to `asked` has just been handed to `page`.
     void navigationStarted(RecipePage *page, const QUrl &asked, Asker asker);
     void loadFinished();
+    // The page showing asks for far more than any page needs: its process is ended.
+    void endCostlyPage();
     // The process of the page showing `showing` has ended with `status`.
     AfterEnd processEnded(const QUrl &showing, QWebEnginePage::RenderProcessTerminationStatus status);
 
@@ -73,6 +82,8 @@ private:
     QPointer<RecipePage> m_page;
     QMetaObject::Connection m_shown;
     QUrl m_asked;
+    // The page whose process is being ended for what it costs.
+    QUrl m_shownAtEnd;
     qint64 m_leftBehindProcess = 0;
     bool m_askedShows = false;
     // The trivial script last sent, to which page, and whether it has answered.

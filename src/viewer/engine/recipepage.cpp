@@ -2,11 +2,17 @@
 
 #include <QAction>
 #include <QAuthenticator>
+#include <QBuffer>
+#include <QChildEvent>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMimeDatabase>
+#include <QPointer>
+#include <QQueue>
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFullScreenRequest>
@@ -22,6 +28,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
 
 #include <memory>
 #include <utility>
@@ -29,6 +36,8 @@
 namespace viewer {
 
 Q_LOGGING_CATEGORY(lcPage, "quelvaro.page", QtWarningMsg)
+// What the pages write to their consoles: theirs, not the program's, so quiet unless asked for.
+Q_LOGGING_CATEGORY(lcPageConsole, "quelvaro.page.console", QtWarningMsg)
 
 namespace {
 
@@ -70,13 +79,31 @@ Reach reachOf(const PageFolder &folder, const QUrl &url)
 class PageRequestGuard : public QWebEngineUrlRequestInterceptor
 {
 public:
-    PageRequestGuard(PageFolder folder, QObject *parent)
+    PageRequestGuard(PageFolder folder, std::function<void()> flood, QObject *parent)
         : QWebEngineUrlRequestInterceptor(parent)
         , m_folder(std::move(folder))
+        , m_flood(std::move(flood))
     {}
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
+        // The program's own navigation is never held up (it has no page behind it).
+        const bool program =
+            info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame && info.initiator().isEmpty();
+        if (!program && (!m_window.isValid() || m_window.elapsed() >= RecipePage::RequestWindowMs)) {
+            m_window.start();
+            m_requests = 0;
+        }
+        if (!program && ++m_requests > RecipePage::MaxRequests) {
+            if (m_requests == RecipePage::MaxRequests + 1) {
+                qCInfo(lcPage, "Refused the pages' requests: over %d in %d ms", RecipePage::MaxRequests,
+                       RecipePage::RequestWindowMs);
+                if (m_flood)
+                    m_flood();
+            }
+            info.block(true);
+            return;
+        }
         const QUrl url = info.requestUrl();
         // Named in the log as the file it is, where it is one.
         const auto shown = [&] { return m_folder.fileAddress(url).toDisplayString(); };
@@ -103,14 +130,28 @@ public:
 
 private:
     const PageFolder m_folder;
+    const std::function<void()> m_flood;
+    QElapsedTimer m_window;
+    int m_requests = 0;
 };
 
 // The one reader of files for the pages: what a page address names, if it is a file of the page
 // folder, and nothing else, to whatever asks (a page, a frame, or anything a page starts that the
 // guard never sees).
+//
+// A page may ask for files faster than it reads them, and every request holds a buffer of the engine's
+// in the program's own process until the page has read its answer. So a few requests are answered at
+// a time, a queue waits behind them, and the rest are refused at once; the program's own navigation
+// never waits. A file is read whole and closed before it is handed over, unless it is large, so that
+// no waiting request holds a file open. (A page that asks faster than the window's thread can even
+// see its requests is the guard's to stop.)
 class PageFileReader : public QWebEngineUrlSchemeHandler
 {
 public:
+    static constexpr int MaxAnswering = 16;
+    static constexpr int MaxWaiting = 1024;
+    static constexpr qint64 ReadWholeBytes = qint64(4) << 20;
+
     PageFileReader(PageFolder folder, std::function<void()> answered, QObject *parent)
         : QWebEngineUrlSchemeHandler(parent)
         , m_folder(std::move(folder))
@@ -119,12 +160,43 @@ public:
 
     void requestStarted(QWebEngineUrlRequestJob *job) override
     {
-        answer(job);
+        // A navigation the program starts has no page behind it.
+        if (job->initiator().isEmpty() || m_answering < MaxAnswering) {
+            start(job);
+        } else if (m_waiting.size() < MaxWaiting) {
+            m_waiting.enqueue(job);
+        } else {
+            if (!std::exchange(m_refusing, true))
+                qCInfo(lcPage, "Refused the pages' requests while %d wait: they ask faster than they read",
+                       int(m_waiting.size()));
+            job->fail(QWebEngineUrlRequestJob::RequestFailed);
+        }
         if (m_answered)
             m_answered();
     }
 
 private:
+    void start(QWebEngineUrlRequestJob *job)
+    {
+        // A job goes once the page has read its answer, or no longer wants it.
+        ++m_answering;
+        connect(job, &QObject::destroyed, this, [this] {
+            --m_answering;
+            startWaiting();
+        });
+        answer(job);
+    }
+
+    void startWaiting()
+    {
+        while (m_answering < MaxAnswering && !m_waiting.isEmpty()) {
+            if (const QPointer<QWebEngineUrlRequestJob> job = m_waiting.dequeue())
+                start(job);
+        }
+        if (m_waiting.isEmpty())
+            m_refusing = false;
+    }
+
     void answer(QWebEngineUrlRequestJob *job)
     {
         const QUrl url = job->requestUrl();
@@ -140,33 +212,129 @@ private:
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        auto device = std::make_unique<QFile>(file, job);
+        auto device = std::make_unique<QFile>(file);
         if (!QFileInfo(file).isFile() || !device->open(QIODevice::ReadOnly)) {
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
-        job->reply(m_types.mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().toUtf8(), device.release());
+        const QByteArray type = m_types.mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().toUtf8();
+        if (device->size() > ReadWholeBytes) {
+            device->setParent(job);
+            job->reply(type, device.release());
+            return;
+        }
+        auto *contents = new QBuffer(job);
+        contents->setData(device->readAll());
+        contents->open(QIODevice::ReadOnly);
+        job->reply(type, contents);
     }
 
     const PageFolder m_folder;
     const std::function<void()> m_answered;
     const QMimeDatabase m_types;
+    int m_answering = 0;
+    QQueue<QPointer<QWebEngineUrlRequestJob>> m_waiting;
+    bool m_refusing = false;
 };
 
-// No page starts a worker: what a shared worker, and from Qt 6.11 on any worker, loads and fetches
-// never reaches the guard. The constructors are gone, for good, before any script of a frame runs, in
-// the frames the pages load; the pages have no use for workers. (A blank frame a page makes is reached
-// before this: a worker of its reads no more than the page folder's files, through their reader.)
-QWebEngineScript noWorkersScript()
+// What a page's scripts may start or keep, set before any script of a frame runs, in the frames the
+// pages load, for good: the pages have no use for any of it.
+// - No worker: what a shared worker, and from Qt 6.11 on any worker, loads and fetches never reaches
+//   the guard. (A blank frame a page makes is reached before this: a worker of its reads no more than
+//   the page folder's files, through their reader.)
+// - No storage: the engine keeps what a page stores (IndexedDB, the Cache API, Web SQL) in the
+//   program's own process for as long as it runs, and makes folders on disk for some of it.
+// - Blobs small: their bytes, too, live in the program's own process while any page holds them, and
+//   a page may make them as large as it likes (measured: 1 GB made the program's process 2.2 GB).
+//   A page's blobs together may hold BlobBudgetMb; past that, the page is told its quota is spent.
+// - Copying is the user's: a page's script cannot copy or cut (execCommand), so that it never
+//   replaces what the user has copied. (The page's own copy handlers are stopped in its own world;
+//   see userCopiesScript.)
+QWebEngineScript pageLimitsScript()
 {
     QWebEngineScript script;
-    script.setName(QStringLiteral("quelvaro-no-workers"));
+    script.setName(QStringLiteral("quelvaro-page-limits"));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(true);
+    script.setSourceCode(QStringLiteral(R"((() => {
+  const define = Object.defineProperty, getPrototypeOf = Object.getPrototypeOf, describe = Object.getOwnPropertyDescriptor;
+  const construct = Reflect.construct, apply = Reflect.apply, from = Array.from, asText = String;
+  const limited = new WeakSet(), has = WeakSet.prototype.has, add = WeakSet.prototype.add;
+  // (A blank frame reached through its element before the engine runs this in it is reached twice.)
+  const fixed = (target, name, value) => {
+    try { define(target, name, {value, writable: false, configurable: false}); } catch (e) {}
+  };
+
+  const limit = g => {
+    if (!g || apply(has, limited, [g]))
+      return;
+    apply(add, limited, [g]);
+    for (const name of ['Worker', 'SharedWorker', 'indexedDB', 'caches', 'openDatabase'])
+      fixed(g, name, undefined);
+
+    const RealBlob = g.Blob, RealFile = g.File, isView = g.ArrayBuffer.isView, Buffer = g.ArrayBuffer;
+    const Quota = g.DOMException;
+    let left = %1 * 1024 * 1024;
+    const bounded = {construct(target, args, newTarget) {
+      let size = 0;
+      const parts = args.length && args[0] !== undefined ? from(args[0], part => {
+        if (part instanceof RealBlob) { size += part.size; return part; }
+        if (part instanceof Buffer || isView(part)) { size += part.byteLength; return part; }
+        const text = asText(part);
+        size += text.length * 3;
+        return text;
+      }) : [];
+      if (size > left)
+        throw new Quota('The page has used its room for blobs', 'QuotaExceededError');
+      left -= size;
+      return construct(target, [parts, ...from(args).slice(1)], newTarget);
+    }};
+    // Neither is reached past its bound: not as a prototype's constructor, nor as File's parent.
+    const blob = new Proxy(RealBlob, bounded);
+    const file = new Proxy(RealFile, {construct: bounded.construct, getPrototypeOf: () => blob});
+    fixed(g, 'Blob', blob);
+    fixed(g, 'File', file);
+    fixed(RealBlob.prototype, 'constructor', blob);
+    fixed(RealFile.prototype, 'constructor', file);
+
+    const execute = g.Document.prototype.execCommand, lower = String.prototype.toLowerCase;
+    fixed(g.Document.prototype, 'execCommand', function(command, ...rest) {
+      const name = apply(lower, asText(command), []);
+      return name === 'copy' || name === 'cut' ? false : apply(execute, this, [command, ...rest]);
+    });
+
+    // A blank frame a page makes has none of this of its own: it gets it as the page reaches it.
+    for (const Element of [g.HTMLIFrameElement, g.HTMLFrameElement, g.HTMLObjectElement]) {
+      for (const [name, windowOf] of [['contentWindow', w => w], ['contentDocument', d => d && d.defaultView]]) {
+        const getter = describe(Element.prototype, name)?.get;
+        if (getter)
+          define(Element.prototype, name, {configurable: false, enumerable: true, get() {
+            const reached = apply(getter, this, []);
+            try { limit(windowOf(reached)); } catch (e) {}
+            return reached;
+          }});
+      }
+    }
+  };
+  limit(self);
+})();)")
+                             .arg(RecipePage::BlobBudgetMb));
+    return script;
+}
+
+// What the user copies from a page (Ctrl+C, the context menu's Copy) is what the user selected: the
+// page's own copy and cut handlers, which could put anything in its place, never hear of it. In the
+// program's own world, which the page's scripts neither see nor change, first of all listeners.
+QWebEngineScript userCopiesScript()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("quelvaro-user-copies"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(true);
     script.setSourceCode(QStringLiteral(
-        "for (const name of ['Worker', 'SharedWorker'])"
-        "  Object.defineProperty(self, name, {value: undefined, writable: false, configurable: false});"));
+        "for (const type of ['copy', 'cut']) addEventListener(type, e => e.stopImmediatePropagation(), true);"));
     return script;
 }
 
@@ -190,7 +358,7 @@ QList<QByteArray> RecipePage::engineSwitches()
         // WebRTC sends no UDP of its own (no STUN, no host candidates) and relays only through a proxy,
         // of which there is none.
         "--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
-        // No shared workers at all, below what a page's script can reach (see noWorkersScript).
+        // No shared workers at all, below what a page's script can reach (see pageLimitsScript).
         "--disable-blink-features=SharedWorker",
     };
 }
@@ -208,8 +376,7 @@ void RecipePage::registerPageScheme()
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-QWebEngineProfile *RecipePage::createProfile(const PageFolder &folder, QObject *parent,
-                                             std::function<void()> fileAnswered)
+QWebEngineProfile *RecipePage::createProfile(const PageFolder &folder, QObject *parent, ProfileEvents events)
 {
     // Off the record: no cache, no cookies, nothing on disk.
     auto *profile = new QWebEngineProfile(parent);
@@ -220,9 +387,11 @@ QWebEngineProfile *RecipePage::createProfile(const PageFolder &folder, QObject *
     // noted, anew.
     profile->setPersistentPermissionsPolicy(QWebEngineProfile::PersistentPermissionsPolicy::AskEveryTime);
 #endif
-    profile->setUrlRequestInterceptor(new PageRequestGuard(folder, profile));
-    profile->installUrlSchemeHandler(PageFolder::Scheme, new PageFileReader(folder, std::move(fileAnswered), profile));
-    profile->scripts()->insert(noWorkersScript());
+    profile->setUrlRequestInterceptor(new PageRequestGuard(folder, std::move(events.requestFlood), profile));
+    profile->installUrlSchemeHandler(PageFolder::Scheme,
+                                     new PageFileReader(folder, std::move(events.fileAnswered), profile));
+    profile->scripts()->insert(pageLimitsScript());
+    profile->scripts()->insert(userCopiesScript());
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest *download) {
         qCInfo(lcPage, "Refused a download of %s", qPrintable(download->url().toDisplayString()));
         download->cancel();
@@ -233,10 +402,14 @@ QWebEngineProfile *RecipePage::createProfile(const PageFolder &folder, QObject *
     return profile;
 }
 
-RecipePage::RecipePage(QWebEngineProfile *profile, const PageFolder &folder, QObject *parent)
-    : QWebEnginePage(profile, parent)
+RecipePage::RecipePage(QWebEngineProfile *profile, const PageFolder &folder, QWebEngineView *view)
+    : QWebEnginePage(profile, view)
     , m_folder(folder)
 {
+    // The engine's pickers for a page's controls open as dialogs of the view (the colour picker, with
+    // no way for the page's owner to answer it): see eventFilter.
+    view->installEventFilter(this);
+    m_consoleClock.start();
     QWebEngineSettings *pageSettings = settings();
     // A local page reaches no remote address by itself.
     pageSettings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
@@ -327,6 +500,22 @@ void RecipePage::trimContextMenu()
         action(refused)->setVisible(false);
 }
 
+bool RecipePage::eventFilter(QObject *watched, QEvent *event)
+{
+    // A dialog of the view's is polished just before it shows: it never reaches the screen, and is
+    // turned down as soon as the engine has handed it over. (A <select>'s list and the context menu
+    // are pop-ups of the page's own, not dialogs.)
+    if (event->type() == QEvent::ChildPolished) {
+        if (auto *dialog = qobject_cast<QDialog *>(static_cast<QChildEvent *>(event)->child())) {
+            qCInfo(lcPage, "Refused a window of the view's own (%s) to %s", dialog->metaObject()->className(),
+                   qPrintable(m_folder.fileAddress(url()).toDisplayString()));
+            dialog->setAttribute(Qt::WA_DontShowOnScreen);
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+    }
+    return QWebEnginePage::eventFilter(watched, event);
+}
+
 bool RecipePage::acceptNavigationRequest(const QUrl &url, NavigationType, bool)
 {
     // A link, a refresh, a script's change of address, in the page or in one of its frames: the view
@@ -371,10 +560,14 @@ bool RecipePage::javaScriptPrompt(const QUrl &securityOrigin, const QString &mes
 void RecipePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber,
                                           const QString &sourceID)
 {
-    if (level == ErrorMessageLevel)
-        qCWarning(lcPage, "%ls:%d: %ls", qUtf16Printable(sourceID), lineNumber, qUtf16Printable(message));
-    else
-        qCDebug(lcPage, "%ls:%d: %ls", qUtf16Printable(sourceID), lineNumber, qUtf16Printable(message));
+    if (!lcPageConsole().isInfoEnabled() || !m_console.admit(m_consoleClock.elapsed()))
+        return;
+    if (const int leftOut = m_console.takeLeftOut())
+        qCInfo(lcPageConsole, "page console: %d messages left out", leftOut);
+    static constexpr const char *Levels[] = {"info", "warning", "error"};
+    qCInfo(lcPageConsole, "page console (%s) %ls:%d: %ls", Levels[qBound(0, int(level), 2)],
+           qUtf16Printable(PageConsole::printable(m_folder.fileAddress(QUrl(sourceID)).toDisplayString())), lineNumber,
+           qUtf16Printable(PageConsole::printable(message)));
 }
 
 QStringList RecipePage::chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,

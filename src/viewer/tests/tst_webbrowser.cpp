@@ -4,6 +4,7 @@
 #include "viewer/webbrowser.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -101,6 +102,36 @@ const Fixture Pages[] = {
                      "try { kept.push(new Uint8Array(64 << 20).fill(1)); setTimeout(grow, 0); }"
                      "catch (e) { document.title = 'stopped at ' + kept.length * 64; } })();</script>"},
     {"hang.html", "<title>hang</title><script>for (;;) {}</script>"},
+    {"colour.html", "<title>colour</title><body style='margin:0'>"
+                    "<input type=color value='#102030' style='width:100vw;height:100vh'"
+                    " oninput=\"document.title='picked'\" onchange=\"document.title='picked'\">"},
+    // Asks for a file of its folder 400 times every 5 ms, and never reads the answers.
+    {"flood.html", "<title>flood</title><script>let n = 0; setInterval(() => { for (let i = 0; i < 400; ++i)"
+                   " new Image().src = 'plain.html?' + n++; }, 5);</script>"},
+    // What the page may keep: no storage, and blobs within their bound; as much from a blank frame.
+    {"storage.html",
+     "<title>x</title><script>"
+     "function kept(w) { const seen = [typeof w.indexedDB, typeof w.caches, typeof w.openDatabase];"
+     "  try { new w.Blob([new Uint8Array(100 << 20)]); seen.push('big'); } catch (e) { seen.push(e.name); }"
+     "  try { new (w.Blob.prototype.constructor)([new Uint8Array(100 << 20)]); seen.push('big'); }"
+     "  catch (e) { seen.push(e.name); }"
+     "  try { new (Object.getPrototypeOf(w.File))([new Uint8Array(100 << 20)]); seen.push('big'); }"
+     "  catch (e) { seen.push(e.name); }"
+     "  seen.push(new w.Blob(['small', new Uint8Array(10)]).size);"
+     "  seen.push(new w.File(['file'], 'f.txt').size); return seen.join(' '); }"
+     "const frame = document.documentElement.appendChild(document.createElement('iframe'));"
+     "document.title = kept(window) + ' | ' + kept(frame.contentWindow);</script>"},
+    // Honest but slow: a load-time script of 3 s, then its text.
+    {"slow-script.html", "<title>slow</title><script>const end = Date.now() + 3000; while (Date.now() < end) {}"
+                         "</script><p>done</p><script>document.title = 'slow done';</script>"},
+    // A page's copying: a click that copies text of its own choosing, and a copy handler that puts its
+    // own text in place of what the user selected.
+    {"copy.html", "<title>copy</title><body style='margin:0'><p id=p>recipe text</p>"
+                  "<textarea id=t>page's text</textarea>"
+                  "<div style='width:100vw;height:90vh' onclick=\"t.select(); "
+                  "document.title = 'copied ' + document.execCommand('copy');\"></div><script>"
+                  "document.addEventListener('copy', e => { e.clipboardData.setData('text/plain', 'page said');"
+                  " e.preventDefault(); });</script>"},
     // Grows without end, yielding as it goes: it answers, loads, and runs out of memory after.
     {"runaway.html", "<title>runaway</title><script>const kept = []; (function grow() {"
                      "for (let i = 0; i < 10; ++i) kept.push(new Array(131072).fill(kept.length));"
@@ -119,8 +150,9 @@ QtMessageHandler testHandler = nullptr;
 void noteRefusals(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     // The program's refusals, and the engine's own refusal of a file's address to a page.
-    if (qstrcmp(context.category, "quelvaro.page") == 0
-        && (message.startsWith(u"Refused") || message.contains(u"Not allowed to load local resource: ")))
+    if ((qstrcmp(context.category, "quelvaro.page") == 0 && message.startsWith(u"Refused"))
+        || (qstrcmp(context.category, "quelvaro.page.console") == 0
+            && message.contains(u"Not allowed to load local resource: ")))
         refusals.append(message);
     if (qstrcmp(context.category, "quelvaro.page.recovery") == 0)
         recoveryLines.append(message);
@@ -192,6 +224,12 @@ double ownDataMegabytes()
     return 0;
 }
 
+// The files this process holds open.
+int openFiles()
+{
+    return int(QDir(u"/proc/self/fd"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+}
+
 // Whether a process runs (or could run again): it exists and has not ended.
 bool processRuns(qint64 pid)
 {
@@ -237,6 +275,13 @@ private slots:
     void windowOpenAtLoadIsRefused();
     void leavePageQuestionLetsTheViewLeave();
     void fileChooserShowsNothing();
+    void colourPickerShowsNothing();
+    void requestFloodIsStopped();
+    void pagesKeepNothing();
+    void heavyPagesShow_data();
+    void heavyPagesShow();
+    void loadingPageDoesNotShowTheOneBefore();
+    void copyingIsTheUsers();
     void downloadsAreCancelled();
     void contextMenuOffersNoWindowOrFile();
     void missingPageShowsTheErrorPage();
@@ -290,7 +335,7 @@ void tst_WebBrowser::initTestCase()
     // The script engine's own count of its memory, exact rather than rounded (the engine starts with the
     // first view, and reads its switches then).
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--enable-precise-memory-info");
-    QLoggingCategory::setFilterRules(u"quelvaro.page.info=true"_s);
+    QLoggingCategory::setFilterRules(u"quelvaro.page.info=true\nquelvaro.page.console.info=true"_s);
     testHandler = qInstallMessageHandler(noteRefusals);
     QVERIFY(m_dir.isValid());
     QVERIFY(QDir(m_dir.path()).mkpath(u"pages"_s) && QDir(m_dir.path()).mkpath(u"outside"_s));
@@ -355,6 +400,7 @@ void tst_WebBrowser::init()
     m_browser->setSilent(true);
     m_browser->setPageFolder(path(QString()));
     refusals.clear();
+    recoveryLines.clear();
     m_connections = 0;
     m_datagrams = 0;
     m_window->show();
@@ -574,6 +620,117 @@ void tst_WebBrowser::fileChooserShowsNothing()
     QCOMPARE(visibleTopLevels(), 1);
     QCOMPARE(evaluate(u"document.title"_s), u"file"_s);
     QVERIFY(loadAndWait(u"plain.html"_s));
+}
+
+void tst_WebBrowser::colourPickerShowsNothing()
+{
+    // The engine's colour dialog never reaches the screen, and the page's control keeps its colour;
+    // the page goes on answering clicks, as often as it asks.
+    QVERIFY(loadAndWait(u"colour.html"_s));
+    for (int i = 0; i < 3; ++i) {
+        clickPage();
+        QVERIFY(runUntil([&] { return refusalsOf(u"QColorDialog"_s) == i + 1; }));
+        runFor(300);
+        QCOMPARE(visibleTopLevels(), 1);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+    QCOMPARE(evaluate(u"document.querySelector('input').value"_s), u"#102030"_s);
+    QCOMPARE(evaluate(u"document.title"_s), u"colour"_s);
+    QVERIFY(m_browser->findChildren<QDialog *>().isEmpty());
+}
+
+void tst_WebBrowser::requestFloodIsStopped()
+{
+    // Requests far faster than the window's thread can answer: the page is stopped before it holds
+    // the program's files or memory, and the next page shows as ever.
+    QVERIFY(loadAndWait(u"plain.html"_s));
+    const int files = openFiles();
+    const double memory = privateMegabytes(QCoreApplication::applicationPid());
+    m_browser->Navigate(path(u"flood.html"_s));
+    int mostFiles = 0;
+    QVERIFY(runUntil(
+        [&] {
+            mostFiles = std::max(mostFiles, openFiles());
+            return notice().contains(u"请求文件过多"_s);
+        },
+        10000));
+    const double grown = privateMegabytes(QCoreApplication::applicationPid()) - memory;
+    qInfo("at most %d open files (%d before); memory grew by %.0f MB", mostFiles, files, grown);
+    // (The engine holds files for each request it has not handed over yet; the page is stopped at 200.)
+    QVERIFY2(mostFiles < files + 600, qPrintable(QString::number(mostFiles)));
+    QVERIFY2(grown < 100, qPrintable(QString::number(grown)));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(loadAndWait(u"other.html"_s));
+    QVERIFY(waitForTitle(u"other"_s));
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(notice().isEmpty());
+}
+
+void tst_WebBrowser::pagesKeepNothing()
+{
+    // No storage, and no blob past its bound, by any name for it, in the page or in a blank frame of
+    // its making; small blobs as ever.
+    const QString seen =
+        u"undefined undefined undefined QuotaExceededError QuotaExceededError QuotaExceededError 15 4"_s;
+    expectTitleAfterLoading(u"storage.html"_s, seen + u" | "_s + seen);
+}
+
+void tst_WebBrowser::heavyPagesShow_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("a load-time script of 3 s") << u"slow-script.html"_s << u"slow done"_s;
+    QTest::newRow("15,000 table rows") << u"table.html"_s << u"table"_s;
+}
+
+void tst_WebBrowser::heavyPagesShow()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, title);
+    if (page == u"table.html") {
+        QByteArray rows = "<title>table</title><table>";
+        for (int i = 0; i < 15000; ++i)
+            rows += "<tr><td>" + QByteArray::number(i)
+                    + "</td><td>药酒方药酒方药酒方</td><td>主治 跌打损伤 痹证"
+                      "</td><td>用法 每日两次</td></tr>\n";
+        writePage(page, rows + "</table>");
+    }
+    QVERIFY(loadAndWait(u"plain.html"_s));
+    QVERIFY(loadAndWait(page));
+    QVERIFY(waitForTitle(title));
+    QVERIFY(notice().isEmpty());
+    QCOMPARE(recoveryLines, QStringList());
+}
+
+void tst_WebBrowser::loadingPageDoesNotShowTheOneBefore()
+{
+    // While a slow page loads, the page area shows the window's face, not the page before under the
+    // new title; then the page.
+    QVERIFY(loadAndWait(u"styled.html"_s));
+    QVERIFY(runUntil([&] { return m_browser->grab().toImage().pixelColor(300, 300) == QColor(1, 2, 3); }));
+    m_browser->Navigate(path(u"slow-script.html"_s));
+    runFor(600);
+    QCOMPARE(m_browser->grab().toImage().pixelColor(300, 300), m_browser->palette().color(QPalette::Window));
+    QVERIFY(waitForTitle(u"slow done"_s));
+    QVERIFY(runUntil([&] { return !m_browser->findChild<QWidget *>(u"LoadingCover"_s)->isVisible(); }));
+}
+
+void tst_WebBrowser::copyingIsTheUsers()
+{
+    // A page's click that copies leaves what the user copied; the user's own copy is of what the user
+    // selected, whatever the page's copy handler would put there.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(u"the user's"_s);
+    QVERIFY(loadAndWait(u"copy.html"_s));
+    clickPage();
+    QVERIFY(waitForTitle(u"copied false"_s));
+    runFor(200);
+    QCOMPARE(clipboard->text(), u"the user's"_s);
+    QVERIFY(evaluate(u"getSelection().selectAllChildren(p), 'selected'"_s) == u"selected"_s);
+    view()->page()->triggerAction(QWebEnginePage::Copy);
+    QVERIFY(runUntil([&] { return clipboard->text() != u"the user's"; }));
+    QCOMPARE(clipboard->text(), u"recipe text"_s);
 }
 
 void tst_WebBrowser::downloadsAreCancelled()

@@ -16,7 +16,7 @@ if [ "${1:-}" = "--test" ]; then
         # the benchmark's own input and screenshots, through the X server's test extension
         libxcb1-dev libxcb-xtest0-dev
         # a virtual X server, a small window manager, real input and screenshots
-        xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
+        xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick xclip
         # a Wayland session inside the virtual X server, and the toolkit's Wayland platform
         weston qt6-wayland
         clang-format clang-tidy

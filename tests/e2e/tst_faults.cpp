@@ -10,9 +10,12 @@
 #include "tools.h"
 #include "window.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -29,6 +32,8 @@ private slots:
     void missingPage();
     void badPages_data();
     void badPages();
+    void costlyPages_data();
+    void costlyPages();
     void missingPageFolder();
     void pageProcessEndedOrStopped_data();
     void pageProcessEndedOrStopped();
@@ -139,6 +144,179 @@ void tst_Faults::badPages()
     copy.writeColourPages();
     copy.writePage(5, page);
     goesOnPastPage5(copy, std::chrono::milliseconds(settle), std::chrono::milliseconds(nextWithinMs));
+}
+
+namespace {
+
+// What a page makes the program's own process spend, as the system sees it.
+struct Spending
+{
+    int openFiles = 0;
+    double megabytes = 0;
+};
+
+Spending spendingOf(qint64 pid)
+{
+    Spending now;
+    now.openFiles =
+        int(QDir(u"/proc/%1/fd"_s.arg(pid)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+    QFile rollup(u"/proc/%1/smaps_rollup"_s.arg(pid));
+    if (rollup.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : rollup.readAll().split('\n')) {
+            if (line.startsWith("Private_"))
+                now.megabytes += line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+        }
+    }
+    return now;
+}
+
+// The page of one colour, with something of its own on top, filling the view.
+QByteArray colourPage(int number, const QByteArray &body)
+{
+    return "<!DOCTYPE html><title>x</title><body style='margin:0;background:"
+           + ProgramCopy::colourOf(number).name().toLatin1() + "'>" + body;
+}
+
+QString clipboard()
+{
+    return ask(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s}).value_or(QString());
+}
+
+} // namespace
+
+void tst_Faults::costlyPages_data()
+{
+    // What a page may make the program spend, and the other way round: page 5, after page 4.
+    QTest::addColumn<QByteArray>("page");
+    // What the page is judged by: "windows", "spending", "console", "storage", "shows", "clipboard".
+    QTest::addColumn<QString>("judged");
+
+    QTest::newRow("colour picker") << colourPage(5, "<input type=color style='width:100vw;height:30vh'>")
+                                   << u"windows"_s;
+    QTest::newRow("request flood") << colourPage(5,
+                                                 "<script>let n = 0; setInterval(() => { for (let i = 0; i < 400; ++i)"
+                                                 " new Image().src = 'medic_wine1.html?' + n++; }, 5);</script>")
+                                   << u"spending"_s;
+    QTest::newRow("console flood") << colourPage(
+        5, "<script>const big = 'x'.repeat(1 << 20), end = Date.now() + 5000;"
+           "console.error('\\x1b[2J\\x1b]0;owned\\x07\\nquelvaro.page.recovery: forged');"
+           "(function flood() { for (let i = 0; i < 20; ++i) console.error(big);"
+           " if (Date.now() < end) setTimeout(flood, 0); })();</script>")
+                                   << u"console"_s;
+    QTest::newRow("storage") << colourPage(
+        5, "<script>const r = indexedDB.open('x'); r.onupgradeneeded = () => r.result.createObjectStore('s');"
+           "r.onsuccess = () => { for (let i = 0; i < 10; ++i) r.result.transaction('s', 'readwrite')"
+           ".objectStore('s').put(new Uint8Array(100 << 20), i); };</script>"
+           "<script>const kept = []; for (let i = 0; i < 10; ++i) kept.push(new Blob([new Uint8Array(100 << 20)]));"
+           "</script>") << u"storage"_s;
+    QByteArray table = "<table>";
+    for (int i = 0; i < 15000; ++i)
+        table += "<tr><td>" + QByteArray::number(i) + "</td><td>药酒方药酒方</td><td>主治 跌打损伤</td></tr>\n";
+    QTest::newRow("15,000 table rows") << colourPage(5, table + "</table>") << u"shows"_s;
+    QTest::newRow("a load-time script of 3 s")
+        << colourPage(5, "<script>const end = Date.now() + 3000; while (Date.now() < end) {}</script><p>done")
+        << u"shows"_s;
+    QTest::newRow("copy on a click") << colourPage(
+        5, "<div style='width:100vw;height:30vh'"
+           " onclick=\"t.select(); document.execCommand('copy')\"></div><textarea id=t>page's text</textarea><script>"
+           "document.addEventListener('copy', e => { e.clipboardData.setData('text/plain', 'page said');"
+           " e.preventDefault(); });</script>")
+                                     << u"clipboard"_s;
+}
+
+void tst_Faults::costlyPages()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, judged);
+
+    ProgramCopy copy;
+    copy.writeColourPages();
+    QVERIFY(copy.writePage(5, page));
+    QTemporaryDir home;
+    QStringList environment = withAccessibility({u"XDG_CONFIG_HOME="_s + home.filePath(u"config"_s),
+                                                 u"XDG_DATA_HOME="_s + home.filePath(u"data"_s),
+                                                 u"XDG_CACHE_HOME="_s + home.filePath(u"cache"_s)});
+    if (judged == u"console")
+        environment << u"QT_LOGGING_RULES=quelvaro.page.console.info=true"_s;
+    Program program(environment);
+    start(copy, program);
+    if (QTest::currentTestFailed())
+        return;
+    QProcess user;
+    if (judged == u"clipboard") {
+        // What the user copied before, owned by another program.
+        user.start(u"xclip"_s, {u"-i"_s, u"-selection"_s, u"clipboard"_s, u"-quiet"_s});
+        QVERIFY(user.waitForStarted());
+        user.write("the user's");
+        user.closeWriteChannel();
+        QVERIFY(retryUntil([] { return clipboard() == u"the user's"; }, 5000));
+    }
+
+    QVERIFY(click(m_main.titles.child(3)));
+    QCOMPARE(shownPage(4), 4);
+    QTest::qWait(1000);
+    const Spending resting = spendingOf(program.pid());
+    const qsizetype errorsBefore = program.errorOutput().size();
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(click(m_main.titles.child(4)));
+    if (judged == u"shows") {
+        // The page before does not show under the new title; then the page itself, whatever it does.
+        QTest::qWait(500);
+        QVERIFY(shownPage(0, 0ms) != 4);
+        QCOMPARE(shownPage(5, 10s), 5);
+        qInfo("page 5 shown after %lld ms", static_cast<long long>(clock.elapsed()));
+    } else if (judged == u"spending" || judged == u"storage") {
+        Spending most = resting;
+        while (clock.elapsed() < 5000) {
+            const Spending now = spendingOf(program.pid());
+            most.openFiles = std::max(most.openFiles, now.openFiles);
+            most.megabytes = std::max(most.megabytes, now.megabytes);
+            QTest::qWait(50);
+        }
+        qInfo("at rest %d open files and %.0f MB; at most %d and %.0f MB", resting.openFiles, resting.megabytes,
+              most.openFiles, most.megabytes);
+        QVERIFY2(most.openFiles < resting.openFiles + 600, qPrintable(QString::number(most.openFiles)));
+        QVERIFY2(most.megabytes < resting.megabytes + 200, qPrintable(QString::number(most.megabytes)));
+        if (judged == u"storage") {
+            QVERIFY2(!QDir(home.filePath(u"data"_s)).exists(), "the program made a folder for the page's storage");
+        }
+    } else if (judged == u"windows" || judged == u"clipboard") {
+        QCOMPARE(shownPage(5), 5);
+        for (int i = 0; i < 3; ++i) {
+            click(m_main.pageView.topLeft() + QPoint(m_main.pageView.width() / 2, m_main.pageView.height() / 10));
+            QTest::qWait(700);
+            QCOMPARE(visibleWindows(program), 1);
+        }
+        if (judged == u"windows")
+            QVERIFY2(QDir(home.filePath(u"config"_s)).isEmpty(), "the program wrote a settings file");
+        else
+            QCOMPARE(clipboard(), u"the user's"_s);
+    } else if (judged == u"console") {
+        QTest::qWait(6000);
+        const QByteArray errors = program.errorOutput().toUtf8().mid(errorsBefore);
+        qInfo("%lld bytes of error output in 6 s", static_cast<long long>(errors.size()));
+        QVERIFY2(errors.size() < 64 * 1024, qPrintable(QString::number(errors.size())));
+        QVERIFY(!errors.contains('\x1b') && !errors.contains('\x07'));
+        QVERIFY(!errors.contains("\nquelvaro.page.recovery: forged"));
+        QVERIFY2(errors.contains("page console (error)"), errors.left(2000).constData());
+    }
+    keepScreenshot(screenshot().copy(frameGeometry(m_main.window)),
+                   u"costly-"_s + QString::fromLatin1(QTest::currentDataTag()));
+
+    // The program answers as ever: the next page shows about as soon as after a quiet page.
+    QElapsedTimer next;
+    next.start();
+    QVERIFY(click(m_main.titles.child(5)));
+    QCOMPARE(shownPage(6, 3s), 6);
+    qInfo("next page shown after %lld ms", static_cast<long long>(next.elapsed()));
+    QCOMPARE(visibleWindows(program), 1);
+    key(u"alt+F4"_s);
+    QCOMPARE(program.waitForExit().value_or(-1), 0);
+    if (user.state() != QProcess::NotRunning) {
+        user.kill();
+        user.waitForFinished();
+    }
 }
 
 void tst_Faults::missingPageFolder()

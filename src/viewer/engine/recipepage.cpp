@@ -509,6 +509,8 @@ bool RecipePage::eventFilter(QObject *watched, QEvent *event)
         if (auto *dialog = qobject_cast<QDialog *>(static_cast<QChildEvent *>(event)->child())) {
             qCInfo(lcPage, "Refused a window of the view's own (%s) to %s", dialog->metaObject()->className(),
                    qPrintable(m_folder.fileAddress(url()).toDisplayString()));
+            // Nor does it hold up the window meanwhile.
+            dialog->setWindowModality(Qt::NonModal);
             dialog->setAttribute(Qt::WA_DontShowOnScreen);
             QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
         }

@@ -250,14 +250,22 @@ private:
 // - Copying is the user's: a page's script cannot copy or cut (execCommand), so that it never
 //   replaces what the user has copied. (The page's own copy handlers are stopped in its own world;
 //   see userCopiesScript.)
-QWebEngineScript pageLimitsScript()
+// A script run as each document of the pages' frames is made, before any of theirs.
+QWebEngineScript documentScript(const QString &name, QWebEngineScript::ScriptWorldId world, const QString &source)
 {
     QWebEngineScript script;
-    script.setName(QStringLiteral("quelvaro-page-limits"));
+    script.setName(name);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setWorldId(world);
     script.setRunsOnSubFrames(true);
-    script.setSourceCode(QStringLiteral(R"((() => {
+    script.setSourceCode(source);
+    return script;
+}
+
+QWebEngineScript pageLimitsScript()
+{
+    return documentScript(QStringLiteral("quelvaro-page-limits"), QWebEngineScript::MainWorld,
+                          QStringLiteral(R"((() => {
   const define = Object.defineProperty, getPrototypeOf = Object.getPrototypeOf, describe = Object.getOwnPropertyDescriptor;
   const construct = Reflect.construct, apply = Reflect.apply, from = Array.from, asText = String;
   const limited = new WeakSet(), has = WeakSet.prototype.has, add = WeakSet.prototype.add;
@@ -319,8 +327,7 @@ QWebEngineScript pageLimitsScript()
   };
   limit(self);
 })();)")
-                             .arg(RecipePage::BlobBudgetMb));
-    return script;
+                              .arg(RecipePage::BlobBudgetMb));
 }
 
 // What the user copies from a page (Ctrl+C, the context menu's Copy) is what the user selected: the
@@ -328,14 +335,10 @@ QWebEngineScript pageLimitsScript()
 // program's own world, which the page's scripts neither see nor change, first of all listeners.
 QWebEngineScript userCopiesScript()
 {
-    QWebEngineScript script;
-    script.setName(QStringLiteral("quelvaro-user-copies"));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(true);
-    script.setSourceCode(QStringLiteral(
-        "for (const type of ['copy', 'cut']) addEventListener(type, e => e.stopImmediatePropagation(), true);"));
-    return script;
+    return documentScript(
+        QStringLiteral("quelvaro-user-copies"), QWebEngineScript::ApplicationWorld,
+        QStringLiteral(
+            "for (const type of ['copy', 'cut']) addEventListener(type, e => e.stopImmediatePropagation(), true);"));
 }
 
 } // namespace

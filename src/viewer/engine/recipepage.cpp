@@ -316,12 +316,13 @@ QWebEngineScript pageLimitsScript()
     for (const Element of [g.HTMLIFrameElement, g.HTMLFrameElement, g.HTMLObjectElement]) {
       for (const [name, windowOf] of [['contentWindow', w => w], ['contentDocument', d => d && d.defaultView]]) {
         const getter = describe(Element.prototype, name)?.get;
-        if (getter)
+        if (getter) try {
           define(Element.prototype, name, {configurable: false, enumerable: true, get() {
             const reached = apply(getter, this, []);
             try { limit(windowOf(reached)); } catch (e) {}
             return reached;
           }});
+        } catch (e) {}
       }
     }
   };

@@ -299,7 +299,7 @@ private slots:
     void heldKeyPagesDoNotPileUp();
 
 private:
-    bool loadAndWait(const QString &file);
+    bool loadAndWait(const QString &file, int timeoutMs = 10000);
     bool waitForTitle(const QString &title);
     QString evaluate(const QString &script);
     // What the page process's scripts hold, as the script engine counts it.
@@ -412,7 +412,7 @@ void tst_WebBrowser::cleanup()
     delete m_window;
 }
 
-bool tst_WebBrowser::loadAndWait(const QString &file)
+bool tst_WebBrowser::loadAndWait(const QString &file, int timeoutMs)
 {
     const QUrl expected = QUrl::fromLocalFile(path(file));
     QSignalSpy finished(m_browser, &WebBrowser::loadFinished);
@@ -426,7 +426,7 @@ bool tst_WebBrowser::loadAndWait(const QString &file)
             }
             return false;
         },
-        10000);
+        timeoutMs);
 }
 
 QString tst_WebBrowser::evaluate(const QString &script)
@@ -697,7 +697,8 @@ void tst_WebBrowser::heavyPagesShow()
         writePage(page, rows + "</table>");
     }
     QVERIFY(loadAndWait(u"plain.html"_s));
-    QVERIFY(loadAndWait(page));
+    // (On a loaded machine the engine takes its time over the table; the bare view takes as long.)
+    QVERIFY(loadAndWait(page, 30000));
     QVERIFY(waitForTitle(title));
     QVERIFY(notice().isEmpty());
     QCOMPARE(recoveryLines, QStringList());

@@ -4,6 +4,7 @@
 #include "input.h"
 #include "mainwindow.h"
 #include "pageshown.h"
+#include "processusage.h"
 #include "program.h"
 #include "programcopy.h"
 #include "screen.h"
@@ -157,17 +158,7 @@ struct Spending
 
 Spending spendingOf(qint64 pid)
 {
-    Spending now;
-    now.openFiles =
-        int(QDir(u"/proc/%1/fd"_s.arg(pid)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
-    QFile rollup(u"/proc/%1/smaps_rollup"_s.arg(pid));
-    if (rollup.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : rollup.readAll().split('\n')) {
-            if (line.startsWith("Private_"))
-                now.megabytes += line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024;
-        }
-    }
-    return now;
+    return {processusage::openFiles(pid), processusage::privateMegabytes(pid)};
 }
 
 // The page of one colour, with something of its own on top, filling the view.

@@ -142,6 +142,15 @@ void EngineView::createView()
         m_notice->raise();
 }
 
+void EngineView::fillPageArea(QWidget *panel) const
+{
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, m_background);
+    panel->setPalette(palette);
+    panel->setGeometry(rect());
+}
+
 void EngineView::coverLoadingPage()
 {
     // The page before would go on showing under the new title until the new one draws (for seconds,
@@ -149,11 +158,7 @@ void EngineView::coverLoadingPage()
     if (!m_cover) {
         m_cover = new QWidget(this);
         m_cover->setObjectName(u"LoadingCover"_s);
-        m_cover->setAutoFillBackground(true);
-        QPalette palette = m_cover->palette();
-        palette.setColor(QPalette::Window, m_background);
-        m_cover->setPalette(palette);
-        m_cover->setGeometry(rect());
+        fillPageArea(m_cover);
     }
     m_cover->show();
     m_cover->raise();
@@ -207,11 +212,7 @@ void EngineView::showNotice(const QString &text)
         m_notice->setAlignment(Qt::AlignCenter);
         m_notice->setWordWrap(true);
         m_notice->setMargin(24);
-        m_notice->setAutoFillBackground(true);
-        QPalette palette = m_notice->palette();
-        palette.setColor(QPalette::Window, m_background);
-        m_notice->setPalette(palette);
-        m_notice->setGeometry(rect());
+        fillPageArea(m_notice);
     }
     uncover();
     m_notice->setText(text);

@@ -47,6 +47,8 @@ private:
     // While the page asked for takes its time, the page area shows the window's face, not the page
     // before.
     void coverLoadingPage();
+    // A panel of the window's face over the whole page area, in place of a page.
+    void fillPageArea(QWidget *panel) const;
     void uncover();
 
     PageViewEvents m_events;

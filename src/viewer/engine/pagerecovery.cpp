@@ -31,8 +31,7 @@ void PageRecovery::navigationStarted(RecipePage *page, const QUrl &asked, Asker 
         m_shown = connect(page, &QWebEnginePage::urlChanged, this, &PageRecovery::pageShown);
     }
     // A process on its way out: the latest page asked for follows in a fresh view.
-    if (m_state == State::EndingHungPage || m_state == State::EndingUnansweringPage
-        || m_state == State::EndingCostlyPage) {
+    if (isEndingProcess()) {
         m_state = State::EndingHungPage;
         return;
     }
@@ -42,6 +41,12 @@ void PageRecovery::navigationStarted(RecipePage *page, const QUrl &asked, Asker 
     m_asking = false;
     // Most pages have loaded well before anything is asked of them.
     m_deadline.start(AskAgainMs);
+}
+
+bool PageRecovery::isEndingProcess() const
+{
+    return m_state == State::EndingHungPage || m_state == State::EndingUnansweringPage
+           || m_state == State::EndingCostlyPage;
 }
 
 void PageRecovery::ask()
@@ -116,8 +121,7 @@ void PageRecovery::loadFinished()
 
 void PageRecovery::endCostlyPage()
 {
-    if (!m_page || m_state == State::EndingHungPage || m_state == State::EndingUnansweringPage
-        || m_state == State::EndingCostlyPage)
+    if (!m_page || isEndingProcess())
         return;
     const qint64 process = m_page->renderProcessPid();
     if (process <= 0)

@@ -74,6 +74,8 @@ private:
     // Which page a trivial script was sent to.
     enum class Probed { LeftBehind, Asked };
 
+    // A page's process is on its way out, ended by this recovery.
+    bool isEndingProcess() const;
     void ask();
     void pageShown(const QUrl &url);
     void checkAnswer();

@@ -88,21 +88,21 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
         // The program's own navigation is never held up (it has no page behind it).
-        const bool program =
-            info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame && info.initiator().isEmpty();
-        if (!program && (!m_window.isValid() || m_window.elapsed() >= RecipePage::RequestWindowMs)) {
-            m_window.start();
-            m_requests = 0;
-        }
-        if (!program && ++m_requests > RecipePage::MaxRequests) {
-            if (m_requests == RecipePage::MaxRequests + 1) {
-                qCInfo(lcPage, "Refused the pages' requests: over %d in %d ms", RecipePage::MaxRequests,
-                       RecipePage::RequestWindowMs);
-                if (m_flood)
-                    m_flood();
+        if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame || !info.initiator().isEmpty()) {
+            if (!m_window.isValid() || m_window.elapsed() >= RecipePage::RequestWindowMs) {
+                m_window.start();
+                m_requests = 0;
             }
-            info.block(true);
-            return;
+            if (++m_requests > RecipePage::MaxRequests) {
+                if (m_requests == RecipePage::MaxRequests + 1) {
+                    qCInfo(lcPage, "Refused the pages' requests: over %d in %d ms", RecipePage::MaxRequests,
+                           RecipePage::RequestWindowMs);
+                    if (m_flood)
+                        m_flood();
+                }
+                info.block(true);
+                return;
+            }
         }
         const QUrl url = info.requestUrl();
         // Named in the log as the file it is, where it is one.
@@ -266,7 +266,7 @@ QWebEngineScript pageLimitsScript()
 {
     return documentScript(QStringLiteral("quelvaro-page-limits"), QWebEngineScript::MainWorld,
                           QStringLiteral(R"((() => {
-  const define = Object.defineProperty, getPrototypeOf = Object.getPrototypeOf, describe = Object.getOwnPropertyDescriptor;
+  const define = Object.defineProperty, describe = Object.getOwnPropertyDescriptor;
   const construct = Reflect.construct, apply = Reflect.apply, from = Array.from, asText = String;
   const limited = new WeakSet(), has = WeakSet.prototype.has, add = WeakSet.prototype.add;
   // (A blank frame reached through its element before the engine runs this in it is reached twice.)

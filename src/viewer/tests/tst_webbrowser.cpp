@@ -1,6 +1,7 @@
 // The page view against a real web engine: what it loads, and what hostile pages cannot make it do.
 #include "guitestmain.h"
 #include "platform/process.h"
+#include "processusage.h"
 #include "viewer/webbrowser.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
+using processusage::openFiles;
+using processusage::privateMegabytes;
 using viewer::WebBrowser;
 
 namespace {
@@ -197,20 +200,6 @@ void runFor(int ms)
     loop.exec();
 }
 
-// What a process holds in memory of its own, in megabytes.
-double privateMegabytes(qint64 pid)
-{
-    QFile rollup(u"/proc/%1/smaps_rollup"_s.arg(pid));
-    if (!rollup.open(QIODevice::ReadOnly))
-        return -1;
-    double kilobytes = 0;
-    for (const QByteArray &line : rollup.readAll().split('\n')) {
-        if (line.startsWith("Private_"))
-            kilobytes += line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble();
-    }
-    return kilobytes / 1024;
-}
-
 // The data this process holds, as a limit on it counts it, in megabytes.
 double ownDataMegabytes()
 {
@@ -222,12 +211,6 @@ double ownDataMegabytes()
             return line.mid(7).trimmed().split(' ').value(0).toDouble() / 1024;
     }
     return 0;
-}
-
-// The files this process holds open.
-int openFiles()
-{
-    return int(QDir(u"/proc/self/fd"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
 }
 
 // Whether a process runs (or could run again): it exists and has not ended.
@@ -644,13 +627,13 @@ void tst_WebBrowser::requestFloodIsStopped()
     // Requests far faster than the window's thread can answer: the page is stopped before it holds
     // the program's files or memory, and the next page shows as ever.
     QVERIFY(loadAndWait(u"plain.html"_s));
-    const int files = openFiles();
+    const int files = openFiles(QCoreApplication::applicationPid());
     const double memory = privateMegabytes(QCoreApplication::applicationPid());
     m_browser->Navigate(path(u"flood.html"_s));
     int mostFiles = 0;
     QVERIFY(runUntil(
         [&] {
-            mostFiles = std::max(mostFiles, openFiles());
+            mostFiles = std::max(mostFiles, openFiles(QCoreApplication::applicationPid()));
             return notice().contains(u"请求文件过多"_s);
         },
         10000));

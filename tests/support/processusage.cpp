@@ -1,0 +1,31 @@
+#include "processusage.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace processusage {
+
+double privateMegabytes(qint64 pid)
+{
+    QFile rollup(u"/proc/%1/smaps_rollup"_s.arg(pid));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return -1;
+    double kilobytes = 0;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Private_"))
+            kilobytes += line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble();
+    }
+    return kilobytes / 1024;
+}
+
+int openFiles(qint64 pid)
+{
+    const QDir files(u"/proc/%1/fd"_s.arg(pid));
+    if (!files.exists())
+        return -1;
+    return int(files.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+}
+
+} // namespace processusage

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace processusage {
+
+// What a process holds in memory of its own (private pages, shared with no other process), in
+// megabytes; -1 where it cannot be read.
+double privateMegabytes(qint64 pid);
+// The files a process holds open; -1 where they cannot be read.
+int openFiles(qint64 pid);
+
+} // namespace processusage

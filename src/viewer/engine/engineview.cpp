@@ -117,6 +117,11 @@ void EngineView::createView()
 
     connect(m_page, &QWebEnginePage::urlChanged, this,
             [this](const QUrl &url) { m_loadingShows = m_loadingShows || url == m_loading; });
+    // A page that draws as it loads (a long table) shows from its first frame, which tells its size.
+    connect(m_page, &QWebEnginePage::contentsSizeChanged, this, [this] {
+        if (m_loadingShows)
+            uncover();
+    });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         // (Loads fold into one another: the page asked for has loaded once it, or a page it went on
         // to, has.)

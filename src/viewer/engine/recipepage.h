@@ -51,8 +51,10 @@ public:
 
     // The most memory of its own a page's process may hold, whatever its scripts make (its scripts'
     // objects alone stop far below, at the script engine's own ceiling). Set for the web engine's
-    // processes as they start, which start pages' processes with it.
-    static constexpr qint64 ProcessMemoryCeiling = qint64(1) << 30;
+    // processes as they start, which start pages' processes with it. An honest heavy page needs room:
+    // on Qt 6.11 a page of 15,000 table rows holds some 850 MB of its own and 1 GB of data (its
+    // process died at a ceiling of 1 GB).
+    static constexpr qint64 ProcessMemoryCeiling = qint64(1536) << 20;
     // The most a page's blobs may hold together, in megabytes; their bytes live in the program's own
     // process.
     static constexpr int BlobBudgetMb = 64;

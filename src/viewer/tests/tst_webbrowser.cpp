@@ -1046,7 +1046,7 @@ void tst_WebBrowser::pageProcessMemoryHasACeiling()
 {
     // Buffers, which the script engine does not count as its scripts' objects: the page is refused more
     // long before it takes the machine's memory, and its process goes on.
-    if (ownDataMegabytes() > 1024)
+    if (ownDataMegabytes() > 1536)
         QSKIP("this build's sanitizers hold more memory than the pages' processes may, so they get no limit");
     QVERIFY(loadAndWait(u"buffers.html"_s));
     QVERIFY2(runUntil([&] { return evaluate(u"document.title"_s).startsWith(u"stopped at"); }, 20000),
@@ -1054,7 +1054,7 @@ void tst_WebBrowser::pageProcessMemoryHasACeiling()
     const int megabytes = evaluate(u"document.title"_s).mid(11).toInt();
     const double held = privateMegabytes(view()->page()->renderProcessPid());
     qInfo("the page was refused more at %d MB of buffers; its process held %.0f MB", megabytes, held);
-    QVERIFY2(held < 1200, qPrintable(QString::number(held)));
+    QVERIFY2(held < 1700, qPrintable(QString::number(held)));
     QVERIFY(loadAndWait(u"plain.html"_s));
     QVERIFY(waitForTitle(u"plain"_s));
 }

@@ -255,7 +255,13 @@ void tst_Faults::costlyPages()
         // The page before does not show under the new title; then the page itself, whatever it does.
         QTest::qWait(500);
         QVERIFY(shownPage(0, 0ms) != 4);
-        QCOMPARE(shownPage(5, 10s), 5);
+        const int shown = shownPage(5, 10s);
+        if (shown != 5) {
+            keepScreenshot(screenshot().copy(frameGeometry(m_main.window)),
+                           u"costly-"_s + QString::fromLatin1(QTest::currentDataTag()));
+            qWarning("the program said: %s", qPrintable(program.errorOutput()));
+        }
+        QCOMPARE(shown, 5);
         qInfo("page 5 shown after %lld ms", static_cast<long long>(clock.elapsed()));
     } else if (judged == u"spending" || judged == u"storage") {
         Spending most = resting;

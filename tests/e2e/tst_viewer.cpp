@@ -165,7 +165,7 @@ void tst_Viewer::pageProcessIsSandboxed()
         QFile limits(u"/proc/%1/limits"_s.arg(page));
         QVERIFY(limits.open(QIODevice::ReadOnly));
         const QString data = QString::fromLatin1(limits.readAll()).split(u'\n').filter(u"Max data size"_s).value(0);
-        QVERIFY2(data.split(u' ', Qt::SkipEmptyParts).contains(u"1073741824"_s), qPrintable(data));
+        QVERIFY2(data.split(u' ', Qt::SkipEmptyParts).contains(u"1610612736"_s), qPrintable(data));
         for (const QString &space : {u"user"_s, u"pid"_s, u"net"_s}) {
             const QString program = QFile::symLinkTarget(u"/proc/%1/ns/%2"_s.arg(m_program->pid()).arg(space));
             const QString its = QFile::symLinkTarget(u"/proc/%1/ns/%2"_s.arg(page).arg(space));

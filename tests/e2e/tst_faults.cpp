@@ -161,10 +161,11 @@ Spending spendingOf(qint64 pid)
     return {processusage::openFiles(pid), processusage::privateMegabytes(pid)};
 }
 
-// The page of one colour, with something of its own on top, filling the view.
+// The page of one colour, with something of its own on top; the middle of the view stays in the
+// page's colour unless what is on top fills it.
 QByteArray colourPage(int number, const QByteArray &body)
 {
-    return "<!DOCTYPE html><title>x</title><body style='margin:0;background:"
+    return "<!DOCTYPE html><meta charset=utf-8><title>x</title><body style='margin:0;background:"
            + ProgramCopy::colourOf(number).name().toLatin1() + "'>" + body;
 }
 
@@ -200,7 +201,7 @@ void tst_Faults::costlyPages_data()
            ".objectStore('s').put(new Uint8Array(100 << 20), i); };</script>"
            "<script>const kept = []; for (let i = 0; i < 10; ++i) kept.push(new Blob([new Uint8Array(100 << 20)]));"
            "</script>") << u"storage"_s;
-    QByteArray table = "<table>";
+    QByteArray table = "<table style='width:40%'>";
     for (int i = 0; i < 15000; ++i)
         table += "<tr><td>" + QByteArray::number(i) + "</td><td>药酒方药酒方</td><td>主治 跌打损伤</td></tr>\n";
     QTest::newRow("15,000 table rows") << colourPage(5, table + "</table>") << u"shows"_s;

@@ -23,6 +23,8 @@ if [ "${1:-}" = "--test" ]; then
         # the desktop's own checks: icons, Windows resources and code, entries, packages, accessibility
         icoutils binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file
         dbus at-spi2-core python3-pyatspi
+        # a font file that a test's page serves as its own
+        fonts-dejavu-core
     )
     # The real programs a person runs beside this one: input methods that type Chinese (fcitx5 with
     # pinyin, and IBus with libpinyin, GNOME's), GNOME's compositor, and the screen reader with its

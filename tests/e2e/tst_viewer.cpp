@@ -9,7 +9,9 @@
 #include "tools.h"
 #include "window.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -29,6 +31,7 @@ private slots:
     void typedCharactersFindTitles();
     void latinLetterChangesNothing();
     void builtPageNextToItsTitle();
+    void windowsPageSetShows();
     void startsShowsAndEndsQuietly();
     void pageProcessIsSandboxed();
 
@@ -133,6 +136,41 @@ void tst_Viewer::builtPageNextToItsTitle()
     if (QTest::currentTestFailed())
         return;
     keepScreenshot(screenshot().copy(frameGeometry(window)), u"page-12"_s);
+}
+
+void tst_Viewer::windowsPageSetShows()
+{
+    // Page 4 as a page set made on Windows has it: its file named in other letters than the program's
+    // name for it, its style sheet (which gives it its colour) and its picture named by the page in
+    // other letters and with a backslash, and a link to page 7 by another name of its file.
+    const QDir pages(m_copy->pagesFolder());
+    QVERIFY(QFile::remove(pages.filePath(u"medic_wine4.html"_s)));
+    QVERIFY(pages.mkpath(u"css"_s) && pages.mkpath(u"images"_s));
+    const QList<std::pair<QString, QByteArray>> files = {
+        {u"Medic_Wine4.HTML"_s, "<!DOCTYPE html><meta charset=utf-8><link rel=stylesheet href='CSS\\Style.CSS'>"
+                                "<body style='margin:0'><img src='Images\\Pic.PNG'"
+                                " style='position:absolute;left:0;top:0'><a href='Medic_Wine7.HTML'"
+                                " style='display:block;width:100vw;height:100vh'></a>"},
+        {u"css/style.css"_s, "body { background: " + ProgramCopy::colourOf(4).name().toLatin1() + "; }"},
+    };
+    for (const auto &[name, contents] : files) {
+        QFile file(pages.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
+    }
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(ProgramCopy::colourOf(100));
+    QVERIFY(picture.save(pages.filePath(u"images/pic.png"_s)));
+
+    QVERIFY(click(m_main.titles.child(2)));
+    QCOMPARE(shownPage(3), 3);
+    key(u"Down"_s);
+    QCOMPARE(shownPage(4), 4);
+    const QPoint inPicture = m_main.pageView.topLeft() + QPoint(20, 20);
+    QVERIFY2(QTest::qWaitFor([&] { return screenshot().pixelColor(inPicture) == ProgramCopy::colourOf(100); }),
+             qPrintable(keepScreenshot(screenshot().copy(frameGeometry(m_main.window)), u"windows-page-4"_s)));
+    keepScreenshot(screenshot().copy(frameGeometry(m_main.window)), u"windows-page-4"_s);
+    click(m_main.pageView.center());
+    QCOMPARE(shownPage(7), 7);
 }
 
 void tst_Viewer::startsShowsAndEndsQuietly()

@@ -17,13 +17,15 @@ constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseSensitive;
 #endif
 
 // The absolute path that `path` names, links resolved: for a name that does not exist (yet), its
-// nearest existing folder resolved, and the rest of the name after it.
-QString resolved(const QString &path)
+// nearest existing folder resolved, and the rest of the name after it. `exists` tells which it was.
+QString resolved(const QString &path, bool *exists = nullptr)
 {
     QString existing = QDir::cleanPath(QDir::current().absoluteFilePath(path));
     QStringList rest;
     for (;;) {
         const QString canonical = QFileInfo(existing).canonicalFilePath();
+        if (exists)
+            *exists = !canonical.isEmpty() && rest.isEmpty();
         if (!canonical.isEmpty()) {
             rest.prepend(canonical);
             return QDir::cleanPath(rest.join(u'/'));
@@ -45,6 +47,20 @@ QString nameBelow(const QString &folder, const QString &file)
     if (file.compare(folder, FileNameCase) == 0)
         return u""_s;
     return file.startsWith(prefix, FileNameCase) ? file.mid(prefix.size()) : QString();
+}
+
+// The entry of `folder` that `name` names whatever its case, as the file systems of Windows find it:
+// where several do, the first in code-point order ("PAGE.HTM" before "Page.htm" before "page.htm"),
+// whatever order the folder lists them in. A null text where none does.
+QString entryIgnoringCase(const QString &folder, QStringView name)
+{
+    QString found;
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QString &entry : QDir(folder).entryList(all, QDir::Unsorted)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && (found.isNull() || entry < found))
+            found = entry;
+    }
+    return found;
 }
 
 } // namespace
@@ -105,8 +121,38 @@ QString PageFolder::servedFile(const QUrl &pageAddress) const
     if (!isPageAddress(pageAddress) || m_path.isEmpty())
         return {};
     // Decoded, a name may hold ".." again, or a slash: the folder's boundary is checked on the file.
-    const QString file = resolved(m_path + u'/' + pageAddress.path(QUrl::FullyDecoded));
+    const QString name = pageAddress.path(QUrl::FullyDecoded);
+    bool exists = false;
+    QString file = resolved(m_path + u'/' + name, &exists);
+    if (!exists) {
+        // Page sets are made on Windows, where `\` parts names as `/` does; a name that leads out of the
+        // folder that way is refused as any other.
+        const QString below = nameBelow(m_path, QDir::cleanPath(m_path + u'/' + QString(name).replace(u'\\', u'/')));
+        if (below.isNull())
+            return {};
+        if (const QString found = foundIgnoringCase(below); !found.isEmpty())
+            file = resolved(found);
+    }
     return nameBelow(m_path, file).isNull() ? QString() : file;
+}
+
+QString PageFolder::foundIgnoringCase(const QString &name) const
+{
+    QString found = m_path;
+    for (const QStringView part : QStringView(name).split(u'/', Qt::SkipEmptyParts)) {
+        QString next = found + u'/' + part;
+        if (!QFileInfo::exists(next)) {
+            // Only the folder's own folders are looked through.
+            if (nameBelow(m_path, resolved(found)).isNull())
+                return {};
+            const QString entry = entryIgnoringCase(found, part);
+            if (entry.isNull())
+                return {};
+            next = found + u'/' + entry;
+        }
+        found = std::move(next);
+    }
+    return found;
 }
 
 } // namespace viewer

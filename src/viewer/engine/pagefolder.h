@@ -34,12 +34,17 @@ public:
     QUrl pageAddress(const QUrl &fileUrl) const;
     // The file's address of a page address, in the folder as named; any other address as it is.
     QUrl fileAddress(const QUrl &pageAddress) const;
-    // The file a page address names, if it is the folder's: otherwise an empty path.
+    // The file a page address names, if it is the folder's: otherwise an empty path. A name that names
+    // no file exactly is found as Windows would find it (see foundIgnoringCase).
     QString servedFile(const QUrl &pageAddress) const;
 
     static bool isPageAddress(const QUrl &url);
 
 private:
+    // The file that `name`, a name within the folder, names as the file systems of Windows find it:
+    // each part that names nothing exactly matched whatever its case, in the folder's own folders only.
+    // An empty path where that finds no file.
+    QString foundIgnoringCase(const QString &name) const;
     bool containsFile(const QString &file) const;
     // The name of a file within the folder, if it lies there by the folder's given or resolved name.
     QString nameWithin(const QString &file) const;

@@ -5,6 +5,7 @@
 #include "viewer/webbrowser.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
@@ -27,6 +28,7 @@
 #include <QUdpSocket>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QWindow>
@@ -139,6 +141,54 @@ const Fixture Pages[] = {
     {"runaway.html", "<title>runaway</title><script>const kept = []; (function grow() {"
                      "for (let i = 0; i < 10; ++i) kept.push(new Array(131072).fill(kept.length));"
                      "setTimeout(grow, 0); })();</script>"},
+};
+
+// A page set as Windows tools write it: each file by the name it is stored under, and by the name its
+// pages give it (empty: the same), under which a bare view finds it. (A style sheet's names part with
+// "/", as in CSS a backslash starts an escape, on Windows too.) "@PNG@" and "@FONT@" stand for an image
+// of 8 by 6 and a font file. The text of the pages in other encodings than UTF-8 is in their bytes:
+// 药酒四号 in GB2312, 药酒方：当归、川芎、白芍，浸酒七日，每服一盏。 in GBK, 藥酒方 in Big5.
+struct WindowsFile
+{
+    const char *stored;
+    const char *named;
+    QByteArray contents;
+};
+
+const WindowsFile WindowsPageSet[] = {
+    {"Medic_Wine4.HTML", "medic_wine4.html",
+     "<meta charset=gb2312><title>4</title><p>\xd2\xa9\xbe\xc6\xcb\xc4\xba\xc5"},
+    {"medic_wine7.html", "Medic_Wine7.HTML",
+     "<meta charset=utf-8><title>7</title><p style='height:3000px'>七<p id=Part2>part two"},
+    {"win-image.html", "", "<title>image</title><img id=i src='Images\\Pic.PNG'>"},
+    {"images/pic.png", "Images/Pic.PNG", "@PNG@"},
+    {"win-style.html", "", "<link rel=stylesheet href='CSS\\Style.css'><title>style</title><p id=p>styled"},
+    {"css/style.css", "CSS/Style.css",
+     "@font-face { font-family: PageFont; src: url('../FONTS/Page Font.TTF'); }"
+     "p { color: rgb(10, 20, 30); font-family: PageFont; }"},
+    {"fonts/page font.ttf", "FONTS/Page Font.TTF", "@FONT@"},
+    {"win-script.html", "", "<title>script</title><script src='Scripts\\App.JS'></script>"},
+    {"scripts/app.js", "Scripts/App.JS", "document.title = 'script ran';"},
+    {"win-frame.html", "", "<title>frame</title><iframe id=f src='Frames\\Part.HTM'></iframe>"},
+    {"frames/part.htm", "Frames/Part.HTM", "<meta charset=utf-8><p>框内文字"},
+    {"win-link.html", "",
+     "<title>link</title><body style='margin:0'><a href='Medic_Wine7.HTML#Part2'"
+     " style='display:block;width:100vw;height:100vh'>七</a>"},
+    {"win-cjk-link.html", "",
+     "<meta charset=utf-8><title>link</title><body style='margin:0'>"
+     "<a href='药酒 目录\\第二 页.Htm#方' style='display:block;width:100vw;height:100vh'>二</a>"},
+    {"药酒 目录/第二 页.htm", "药酒 目录/第二 页.Htm",
+     "<meta charset=utf-8><title>第二页</title><p style='height:3000px'>二<p id=方>方"},
+    {"win-anchor.html", "",
+     "<meta charset=utf-8><title>anchor</title><body style='margin:0'>"
+     "<a href='#下' style='display:block;width:100vw;height:100vh'>下</a>"
+     "<p style='height:3000px'><p id=下>下"},
+    {"win-gbk.html", "",
+     "<title>x</title><p>\xd2\xa9\xbe\xc6\xb7\xbd\xa3\xba\xb5\xb1\xb9\xe9\xa1\xa2\xb4\xa8\xdc"
+     "\xba\xa1\xa2\xb0\xd7\xc9\xd6\xa3\xac\xbd\xfe\xbe\xc6\xc6\xdf\xc8\xd5\xa3\xac\xc3\xbf\xb7"
+     "\xfe\xd2\xbb\xd5\xb5\xa1\xa3"},
+    {"win-big5.html", "", "<meta charset=big5><title>x</title><p>\xc3\xc4\xb0\x73\xa4\xe8"},
+    {"win-utf16.html", "", QByteArray("\xff\xfe<\0p\0>\0\x6f\x83\x52\x91", 12)},
 };
 
 // Pages that try to reach past their folder: a file beside it, its folder, a listener on loopback.
@@ -273,6 +323,8 @@ private slots:
     void pagesKeepWithinTheirFolder_data();
     void pagesKeepWithinTheirFolder();
     void ownStylesFramesAndLinksStillWork();
+    void windowsPageSetShowsAsOnWindows_data();
+    void windowsPageSetShowsAsOnWindows();
     void pageProcessIsSandboxed();
     void pagesThatCannotBeShown_data();
     void pagesThatCannotBeShown();
@@ -289,6 +341,8 @@ private:
     double scriptMegabytes() { return evaluate(u"performance.memory.usedJSHeapSize"_s).toDouble() / (1024 * 1024); }
     QString path(const QString &file) const { return m_dir.filePath(u"pages/"_s + file); }
     QString outside(const QString &file) const { return m_dir.filePath(u"outside/"_s + file); }
+    // The Windows page set with the names its pages give its files, for a bare view.
+    QString exact(const QString &file) const { return m_dir.filePath(u"exact/"_s + file); }
     // Writes a page of the test's own into the page folder, its placeholders filled in.
     void writePage(const QString &file, QByteArray html);
     // Whatever reached the loopback listeners since the test began.
@@ -360,6 +414,26 @@ void tst_WebBrowser::initTestCase()
     // Names inside the folder that lead out of it.
     QVERIFY(QFile::link(outside(u"secret.html"_s), path(u"escape.html"_s)));
     QVERIFY(QFile::link(m_dir.filePath(u"outside"_s), path(u"escape"_s)));
+
+    // The page set made on Windows, in the page folder and, named as its pages name its files, beside it.
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer pngBuffer(&png);
+    QVERIFY(pngBuffer.open(QIODevice::WriteOnly) && picture.save(&pngBuffer, "PNG"));
+    QFile fontFile(u"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"_s);
+    QVERIFY2(fontFile.open(QIODevice::ReadOnly), qPrintable(fontFile.fileName() + u": "_s + fontFile.errorString()));
+    const QByteArray font = fontFile.readAll();
+    for (const WindowsFile &file : WindowsPageSet) {
+        const QByteArray contents = file.contents == "@PNG@" ? png : file.contents == "@FONT@" ? font : file.contents;
+        const QString stored = path(QString::fromUtf8(file.stored));
+        const QString named = exact(QString::fromUtf8(*file.named ? file.named : file.stored));
+        for (const QString &name : {stored, named}) {
+            QVERIFY(QDir().mkpath(QFileInfo(name).path()));
+            QFile out(name);
+            QVERIFY(out.open(QIODevice::WriteOnly) && out.write(contents) == contents.size());
+        }
+    }
 }
 
 void tst_WebBrowser::writePage(const QString &file, QByteArray html)
@@ -830,6 +904,17 @@ void tst_WebBrowser::pagesKeepWithinTheirFolder_data()
                                      << framed << secret;
     QTest::newRow("frame in a linked folder")
         << QByteArray("<iframe id=f src='escape/secret.html'></iframe>") << u"escape/secret.html"_s << framed << secret;
+    // Names that would lead out only as Windows finds names: whatever their case, or with backslashes.
+    const QByteArray onLoad = " onload=\"document.title = 'framed'\"></iframe>";
+    QTest::newRow("frame by a link, of another case")
+        << QByteArray("<iframe id=f src='Escape.HTML'" + onLoad) << u"Escape.HTML"_s << framed << secret;
+    QTest::newRow("frame in a linked folder, of another case")
+        << QByteArray("<iframe id=f src='ESCAPE/Secret.HTML'" + onLoad) << u"title:"_s << framed << secret;
+    QTest::newRow("frame by encoded backslashes")
+        << QByteArray("<iframe id=f src='..%5Coutside%5Csecret.html'" + onLoad) << u"secret.html"_s << framed << secret;
+    QTest::newRow("image by encoded backslashes, of another case")
+        << QByteArray("<img id=i src='..%5COUTSIDE%5CDot.PNG'>") << u"Dot.PNG"_s << u"'width ' + i.naturalWidth"_s
+        << u"width 4"_s;
     QTest::newRow("object") << QByteArray("<object id=f data='@OUTSIDE@/secret.html' type=text/html></object>")
                             << u"secret.html"_s << framed << secret;
     QTest::newRow("embed") << QByteArray("<embed id=f src='@OUTSIDE@/secret.html' type=text/html>") << u"secret.html"_s
@@ -963,6 +1048,80 @@ void tst_WebBrowser::ownStylesFramesAndLinksStillWork()
     QVERIFY(waitForTitle(u"plain"_s));
     QCOMPARE(m_shown, QUrl::fromLocalFile(path(u"plain.html"_s)));
     QCOMPARE(refusals, QStringList());
+}
+
+void tst_WebBrowser::windowsPageSetShowsAsOnWindows_data()
+{
+    // A page of the set made on Windows, as the program or a link names it; whether a click on the
+    // page follows its link first; and what the page then shows, told by a script.
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("click");
+    QTest::addColumn<QString>("facts");
+    QTest::addColumn<QString>("shown");
+
+    const QString text = u"document.characterSet + ' ' + document.body.innerText"_s;
+    const QString target = u"document.title + ' ' + document.querySelector(':target')?.id + ' ' + (scrollY > 0)"_s;
+    QTest::newRow("a page stored as Medic_Wine4.HTML") << u"medic_wine4.html"_s << false << text << u"GBK 药酒四号"_s;
+    QTest::newRow("an image written Images\\Pic.PNG")
+        << u"win-image.html"_s << false << u"i.naturalWidth + 'x' + i.naturalHeight"_s << u"8x6"_s;
+    QTest::newRow("a style sheet written CSS\\Style.css, and its font")
+        << u"win-style.html"_s << false
+        << u"getComputedStyle(p).color + ' ' + [...document.fonts].map(f => f.family + ' ' + f.status)"_s
+        << u"rgb(10, 20, 30) PageFont loaded"_s;
+    QTest::newRow("a script written Scripts\\App.JS")
+        << u"win-script.html"_s << false << u"document.title"_s << u"script ran"_s;
+    QTest::newRow("a frame written Frames\\Part.HTM")
+        << u"win-frame.html"_s << false << u"f.contentDocument.body.innerText"_s << u"框内文字"_s;
+    QTest::newRow("a link to Medic_Wine7.HTML and its anchor")
+        << u"win-link.html"_s << true << target << u"7 Part2 true"_s;
+    QTest::newRow("a link into a folder, with spaces and Chinese characters")
+        << u"win-cjk-link.html"_s << true << target << u"第二页 方 true"_s;
+    QTest::newRow("an anchor within the page") << u"win-anchor.html"_s << true << target << u"anchor 下 true"_s;
+    // The encodings such page sets have, and how they say theirs, or not.
+    QTest::newRow("GBK, not declared") << u"win-gbk.html"_s << false << text
+                                       << u"GBK 药酒方：当归、川芎、白芍，浸酒七日，每服一盏。"_s;
+    QTest::newRow("Big5") << u"win-big5.html"_s << false << text << u"Big5 藥酒方"_s;
+    QTest::newRow("UTF-16 with its mark") << u"win-utf16.html"_s << false << text << u"UTF-16LE 药酒"_s;
+}
+
+void tst_WebBrowser::windowsPageSetShowsAsOnWindows()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, click);
+    QFETCH(QString, facts);
+    QFETCH(QString, shown);
+
+    QVERIFY(loadAndWait(page));
+    if (click)
+        clickPage();
+    QVERIFY2(runUntil([&] { return evaluate(facts) == shown; }), qPrintable(evaluate(facts)));
+    QCOMPARE(refusals, QStringList());
+
+    // As a bare view shows the same files where the names match.
+    QWebEngineProfile profile;
+    QWebEngineView bare;
+    bare.setPage(new QWebEnginePage(&profile, &bare));
+    bare.resize(m_window->size());
+    bare.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bare));
+    QSignalSpy loaded(&bare, &QWebEngineView::loadFinished);
+    const auto it = std::find_if(std::begin(WindowsPageSet), std::end(WindowsPageSet),
+                                 [&](const WindowsFile &file) { return page == QString::fromUtf8(file.stored); });
+    bare.load(
+        QUrl::fromLocalFile(exact(it != std::end(WindowsPageSet) && *it->named ? QString::fromUtf8(it->named) : page)));
+    QVERIFY(runUntil([&] { return !loaded.isEmpty(); }, 10000));
+    if (click)
+        QTest::mouseClick(bare.focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+    QString bareShows;
+    const auto bareFacts = [&] {
+        bool done = false;
+        bare.page()->runJavaScript(facts, [&](const QVariant &value) {
+            bareShows = value.toString();
+            done = true;
+        });
+        return runUntil([&] { return done; }) && bareShows == shown;
+    };
+    QVERIFY2(runUntil(bareFacts), qPrintable(bareShows));
 }
 
 void tst_WebBrowser::pageProcessIsSandboxed()

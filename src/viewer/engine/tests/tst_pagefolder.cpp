@@ -34,10 +34,14 @@ private:
 
 void tst_PageFolder::initTestCase()
 {
-    // root/txt holds the pages; beside it, txt-other and secret.txt, which no page may reach.
+    // root/txt holds the pages, some named as Windows tools name them; beside it, txt-other and
+    // secret.txt, which no page may reach.
     QVERIFY(m_root.isValid());
-    QVERIFY(QDir(m_root.path()).mkpath(u"txt/sub"_s) && QDir(m_root.path()).mkpath(u"txt-other"_s));
-    for (const QString &file : {u"txt/page.html"_s, u"txt/sub/page.html"_s, u"secret.txt"_s, u"txt-other/x.html"_s}) {
+    for (const QString &folder : {u"txt/sub"_s, u"txt/Images"_s, u"txt/药酒 图片"_s, u"txt-other"_s})
+        QVERIFY(QDir(m_root.path()).mkpath(folder));
+    for (const QString &file : {u"txt/page.html"_s, u"txt/sub/page.html"_s, u"secret.txt"_s, u"txt-other/x.html"_s,
+                                u"txt/Medic_Wine4.HTML"_s, u"txt/Images/Pic.PNG"_s, u"txt/药酒 图片/Leaf.Png"_s,
+                                u"txt/twin.htm"_s, u"txt/TWIN.htm"_s, u"txt/Twin.htm"_s}) {
         QFile f(at(file));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
@@ -148,6 +152,28 @@ void tst_PageFolder::servedFiles_data()
     QTest::newRow("through a linked folder") << u"quelvaro-page://pages/up/secret.txt"_s << QString();
     QTest::newRow("another host") << u"quelvaro-page://other/page.html"_s << QString();
     QTest::newRow("a file's own address") << QUrl::fromLocalFile(at(u"txt/page.html"_s)).toString() << QString();
+
+    // Names as a page set made on Windows writes them: whatever their case, and "\" for "/".
+    QTest::newRow("a page of another case") << u"quelvaro-page://pages/medic_wine4.html"_s << u"txt/Medic_Wine4.HTML"_s;
+    QTest::newRow("each part of another case") << u"quelvaro-page://pages/IMAGES/pic.png"_s << u"txt/Images/Pic.PNG"_s;
+    QTest::newRow("backslashes") << u"quelvaro-page://pages/images%5CPIC.png"_s << u"txt/Images/Pic.PNG"_s;
+    QTest::newRow("backslash and ..") << u"quelvaro-page://pages/sub%5C..%5CPage.HTML"_s << u"txt/page.html"_s;
+    QTest::newRow("CJK and a space") << u"quelvaro-page://pages/%E8%8D%AF%E9%85%92%20%E5%9B%BE%E7%89%87/leaf.PNG"_s
+                                     << u"txt/药酒 图片/Leaf.Png"_s;
+    QTest::newRow("the exact name first") << u"quelvaro-page://pages/twin.htm"_s << u"txt/twin.htm"_s;
+    QTest::newRow("the exact name first, again") << u"quelvaro-page://pages/Twin.htm"_s << u"txt/Twin.htm"_s;
+    QTest::newRow("else the first in code-point order") << u"quelvaro-page://pages/tWIN.htm"_s << u"txt/TWIN.htm"_s;
+    QTest::newRow("a missing page of any case")
+        << u"quelvaro-page://pages/Images/Missing.png"_s << u"txt/Images/Missing.png"_s;
+    // And out of the folder only by one of them: refused as before.
+    QTest::newRow("a link out, of another case") << u"quelvaro-page://pages/ESCAPE.TXT"_s << QString();
+    QTest::newRow("through a linked folder of another case") << u"quelvaro-page://pages/UP/secret.txt"_s << QString();
+    QTest::newRow("back in through a linked folder of another case")
+        << u"quelvaro-page://pages/up/TXT/page.html"_s << QString();
+    QTest::newRow("backslashes and ..") << u"quelvaro-page://pages/..%5Csecret.txt"_s << QString();
+    QTest::newRow("backslashes below and ..") << u"quelvaro-page://pages/sub%5C..%5C..%5Csecret.txt"_s << QString();
+    QTest::newRow("a folder beginning alike, of another case")
+        << u"quelvaro-page://pages/..%5CTXT-OTHER%5Cx.html"_s << QString();
 }
 
 void tst_PageFolder::servedFiles()

@@ -97,7 +97,12 @@ void tst_Viewer::heldDownKeyEndsOnLastPageAsked()
     QVERIFY(click(m_main.titles.child(0)));
     QCOMPARE(shownPage(1), 1);
     tool(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"15"_s, u"--repeat"_s, u"60"_s, u"Down"_s});
-    QCOMPARE(shownPage(61), 61);
+    const int shown = shownPage(61);
+    if (shown != 61) {
+        keepScreenshot(screenshot().copy(frameGeometry(m_main.window)), u"held-down-key"_s);
+        qWarning("the program said: %s", qPrintable(m_program->errorOutput()));
+    }
+    QCOMPARE(shown, 61);
 }
 
 void tst_Viewer::typedCharactersFindTitles()

@@ -11,6 +11,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace viewer {
@@ -40,6 +42,12 @@ EngineView::EngineView(QWidget *parent, const QColor &background, const QString 
                                            .requestFlood = [this] { m_recovery.endCostlyPage(); }}))
 {
     setFocusPolicy(Qt::StrongFocus);
+    // The page asked for may have loaded without a word from the engine: the recovery's questions tell.
+    connect(&m_recovery, &PageRecovery::askedPageLoaded, this, [this] {
+        uncover();
+        m_toldLoaded = m_page->url();
+        tellLoadFinished(true);
+    });
     m_coverDelay.setSingleShot(true);
     m_coverDelay.setInterval(CoverAfterMs);
     connect(&m_coverDelay, &QTimer::timeout, this, &EngineView::coverLoadingPage);
@@ -96,6 +104,7 @@ void EngineView::showPage(const QUrl &address, PageRecovery::Asker asker)
         m_notice->hide();
     m_loading = address;
     m_loadingShows = false;
+    m_toldLoaded.clear();
     m_coverDelay.start();
     m_view->load(address);
     m_recovery.navigationStarted(m_page, address, asker);
@@ -125,11 +134,13 @@ void EngineView::createView()
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         // (Loads fold into one another: the page asked for has loaded once it, or a page it went on
         // to, has.)
-        if (m_loadingShows || m_page->url() == m_loading)
+        const bool asked = m_loadingShows || m_page->url() == m_loading;
+        if (asked)
             uncover();
         m_recovery.loadFinished();
-        if (m_events.loadFinished)
-            m_events.loadFinished(m_folder.fileAddress(m_page->url()), ok);
+        // (Told already, where the page told first.)
+        if (std::exchange(m_toldLoaded, QUrl()) != m_page->url() || !asked)
+            tellLoadFinished(ok);
     });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
@@ -145,6 +156,12 @@ void EngineView::createView()
         m_cover->raise();
     if (m_notice)
         m_notice->raise();
+}
+
+void EngineView::tellLoadFinished(bool ok)
+{
+    if (m_events.loadFinished)
+        m_events.loadFinished(m_folder.fileAddress(m_page->url()), ok);
 }
 
 void EngineView::fillPageArea(QWidget *panel) const

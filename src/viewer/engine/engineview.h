@@ -50,6 +50,8 @@ private:
     // A panel of the window's face over the whole page area, in place of a page.
     void fillPageArea(QWidget *panel) const;
     void uncover();
+    // Tells the window that the page showing has loaded, or failed to.
+    void tellLoadFinished(bool ok);
 
     PageViewEvents m_events;
     QColor m_background;
@@ -62,6 +64,8 @@ private:
     QTimer m_coverDelay;
     QUrl m_loading;
     bool m_loadingShows = false;
+    // The page the window was told has loaded before the engine said so.
+    QUrl m_toldLoaded;
     PageRecovery m_recovery;
     bool m_silent = false;
     qreal m_zoom = 1;

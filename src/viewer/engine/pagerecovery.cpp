@@ -4,6 +4,7 @@
 #include "recipepage.h"
 
 #include <QLoggingCategory>
+#include <QWebEngineScript>
 
 using namespace Qt::StringLiterals;
 
@@ -62,15 +63,24 @@ void PageRecovery::ask()
     m_answered = false;
     m_probed = m_askedShows ? Probed::Asked : Probed::LeftBehind;
     const int probe = ++m_probe;
-    m_page->runJavaScript(u"0"_s, [self = QPointer(this), probe](const QVariant &) {
-        if (!self || probe != self->m_probe)
-            return;
-        self->m_answered = true;
-        // Until the page asked for has loaded it must go on answering: a script of its own further down
-        // can still hold it up.
-        if (self->m_state == State::AwaitingAnswer)
-            self->m_deadline.start(AskAgainMs);
-    });
+    // (In the program's own world, where no script of the page's can answer in its place.)
+    m_page->runJavaScript(u"document.readyState"_s, QWebEngineScript::ApplicationWorld,
+                          [self = QPointer(this), probe](const QVariant &readyState) {
+                              if (!self || probe != self->m_probe)
+                                  return;
+                              self->m_answered = true;
+                              if (self->m_state != State::AwaitingAnswer)
+                                  return;
+                              if (self->m_probed == Probed::Asked && readyState.toString() == u"complete") {
+                                  self->m_state = State::Answering;
+                                  self->m_deadline.stop();
+                                  emit self->askedPageLoaded();
+                                  return;
+                              }
+                              // Until the page asked for has loaded it must go on answering: a script of
+                              // its own further down can still hold it up.
+                              self->m_deadline.start(AskAgainMs);
+                          });
     m_deadline.start(m_probed == Probed::Asked ? HungTimeoutMs : LeftBehindTimeoutMs);
 }
 

@@ -64,11 +64,17 @@ public:
 
     // A navigation to `asked` has just been handed to `page`.
     void navigationStarted(RecipePage *page, const QUrl &asked, Asker asker);
+    // The engine says a load has finished.
     void loadFinished();
     // The page showing asks for far more than any page needs: its process is ended.
     void endCostlyPage();
     // The process of the page showing `showing` has ended with `status`.
     AfterEnd processEnded(const QUrl &showing, QWebEnginePage::RenderProcessTerminationStatus status);
+
+signals:
+    // The page asked for has loaded, as the page itself says: the engine does not say so of a load
+    // that began while the one before was still under way (seen under held keys on a busy machine).
+    void askedPageLoaded();
 
 private:
     // Which page a trivial script was sent to.

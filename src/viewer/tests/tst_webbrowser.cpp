@@ -332,6 +332,7 @@ private slots:
     void killedRenderProcessIsRecovered();
     void pagesLeftBehindAreCollected();
     void heldKeyPagesDoNotPileUp();
+    void lastOfRapidSelectionsShows();
 
 private:
     bool loadAndWait(const QString &file, int timeoutMs = 10000);
@@ -1263,6 +1264,32 @@ void tst_WebBrowser::heldKeyPagesDoNotPileUp()
     QCOMPARE(view()->page()->renderProcessPid(), renderer);
     const double held = privateMegabytes(renderer);
     QVERIFY2(held < settled + 20, qPrintable(u"%1 MB after 400 pages, %2 MB before"_s.arg(held).arg(settled)));
+}
+
+void tst_WebBrowser::lastOfRapidSelectionsShows()
+{
+    // Selections at a held key's pace, some begun while the one before is still loading, of which the
+    // engine does not always tell the end: each time, the last one asked for is told loaded and shows.
+    constexpr int Pages = 60;
+    for (int i = 0; i < Pages; ++i)
+        writePage(u"rapid-%1.html"_s.arg(i), "<title>rapid " + QByteArray::number(i) + "</title><p>rapid");
+    QVERIFY(loadAndWait(u"plain.html"_s));
+    for (int round = 0; round < 10; ++round) {
+        QSignalSpy finished(m_browser, &WebBrowser::loadFinished);
+        for (int i = 0; i < Pages; ++i) {
+            m_browser->Navigate(path(u"rapid-%1.html"_s.arg(i)));
+            runFor(15);
+        }
+        const QUrl last = QUrl::fromLocalFile(path(u"rapid-%1.html"_s.arg(Pages - 1)));
+        QVERIFY2(runUntil([&] {
+                     return std::any_of(finished.cbegin(), finished.cend(),
+                                        [&](const QList<QVariant> &load) { return load.at(0).toUrl() == last; });
+                 }),
+                 qPrintable(u"round %1"_s.arg(round)));
+        const auto *cover = m_browser->findChild<QWidget *>(u"LoadingCover"_s);
+        QVERIFY(!cover || !cover->isVisible());
+        QCOMPARE(evaluate(u"document.title"_s), u"rapid %1"_s.arg(Pages - 1));
+    }
 }
 
 QUELVARO_GUI_TEST_MAIN(tst_WebBrowser)

@@ -23,3 +23,9 @@ install(FILES ${QUELVARO_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/met
 install(DIRECTORY ${QUELVARO_ICONS_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${PROJECT_SOURCE_DIR}/src/app/icons/quelvaro.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${QUELVARO_APP_ID}.svg)
+
+# Where AppArmor restricts user namespaces, a profile that gives the program's web engine those of its
+# sandbox (see InstallAppArmorProfile.cmake).
+install(CODE "set(QUELVARO_APPARMOR_TEMPLATE \"${PROJECT_SOURCE_DIR}/data/linux/quelvaro.apparmor.in\")
+set(QUELVARO_INSTALL_DIR \"${QUELVARO_INSTALL_DIR}\")")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallAppArmorProfile.cmake)

@@ -18,5 +18,11 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, xdg-utils")
 # The toolkit's Wayland platform: without it the program still runs in a Wayland session, through the
 # session's X server, after a warning on every start. (README, "Platforms".)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# The AppArmor profile (see Install.cmake): a configuration file of the system's, loaded as the package
+# is installed and unloaded as it is removed.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${PROJECT_SOURCE_DIR}/data/linux/debian/postinst ${PROJECT_SOURCE_DIR}/data/linux/debian/prerm
+    ${PROJECT_SOURCE_DIR}/data/linux/debian/conffiles)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

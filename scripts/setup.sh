@@ -25,6 +25,8 @@ if [ "${1:-}" = "--test" ]; then
         dbus at-spi2-core python3-pyatspi
         # a font file that a test's page serves as its own
         fonts-dejavu-core
+        # the parser that checks the package's AppArmor profile
+        apparmor
     )
     # The real programs a person runs beside this one: input methods that type Chinese (fcitx5 with
     # pinyin, and IBus with libpinyin, GNOME's), GNOME's compositor, and the screen reader with its
@@ -33,7 +35,9 @@ if [ "${1:-}" = "--test" ]; then
     # mutter from 50 on runs headless, and the tests see and drive it through its remote desktop: its
     # screen cast over PipeWire (with its session manager), read by GStreamer from Python.
     # XFCE's window manager, a second one beside openbox, which takes a move request as it is given.
-    lean_packages=(xfwm4 fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin mutter orca speech-dispatcher
+    # The desktop portals of KDE and GNOME, which any such desktop has: a test's session bus starts
+    # them (through IBus's GTK module), and they end with the test.
+    lean_packages=(xdg-desktop-portal-kde xdg-desktop-portal-gnome xfwm4 fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin mutter orca speech-dispatcher
         pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-plugins-base python3-gi gir1.2-gstreamer-1.0)
 fi
 

@@ -7,9 +7,13 @@
 #ifdef Q_OS_WIN
 #include "windowsapi.h"
 #else
+#include <cerrno>
 #include <csignal>
+#include <sched.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -35,6 +39,25 @@ bool runsAsSuperuser()
     return false;
 #else
     return ::geteuid() == 0;
+#endif
+}
+
+bool userNamespacesDenied()
+{
+#ifdef Q_OS_LINUX
+    // As the web engine tries it: a child in a namespace of its own, which ends at once.
+    const long child = syscall(SYS_clone, CLONE_NEWUSER | SIGCHLD, nullptr, nullptr, nullptr, nullptr);
+    if (child == 0)
+        _exit(0);
+    if (child > 0) {
+        int status = 0;
+        while (waitpid(pid_t(child), &status, 0) < 0 && errno == EINTR) {
+        }
+        return false;
+    }
+    return errno == EACCES;
+#else
+    return false;
 #endif
 }
 

@@ -93,6 +93,8 @@ bool Program::start(const QString &executable)
     if (m_superuser) {
         // Root of a user namespace of its own: root to the program and its engine, and to nothing else.
         m_process.start(u"unshare"_s, {u"--map-root-user"_s, u"--"_s, program});
+    } else if (m_userNamespacesDenied) {
+        m_process.start(QStringLiteral(QUELVARO_DENY_USER_NAMESPACES), {program});
     } else {
         m_process.start(program, {});
     }

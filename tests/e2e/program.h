@@ -29,6 +29,9 @@ public:
     // Starts it as root (of a user namespace of its own), as a user may; by default it runs as the
     // test does, an ordinary user.
     void setSuperuser(bool superuser) { m_superuser = superuser; }
+    // Starts it as on a system whose policy denies it user namespaces with "access denied" (see
+    // deny-user-namespaces.cpp).
+    void setUserNamespacesDenied(bool denied) { m_userNamespacesDenied = denied; }
     void setWorkingDirectory(const QString &folder) { m_process.setWorkingDirectory(folder); }
     // Waits for the program's visible main window.
     Window waitForWindow(std::chrono::milliseconds timeout = 30s);
@@ -50,6 +53,7 @@ private:
     QStringList m_environment;
     QTemporaryFile m_errors;
     bool m_superuser = false;
+    bool m_userNamespacesDenied = false;
 };
 
 QString programPath();

@@ -40,6 +40,7 @@ private slots:
     void pageProcessEndedOrStopped();
     void missingWebEngine_data();
     void missingWebEngine();
+    void userNamespacesDenied();
     void noCjkFont();
 
 private:
@@ -411,6 +412,49 @@ void tst_Faults::missingWebEngine()
     QVERIFY2(code.has_value(), "the program did not end");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit); // no crash, no core file
     QCOMPARE(*code, 1);
+}
+
+namespace {
+
+// How many system-call filters a process is under, one laid over another: -1 where unknown.
+int systemCallFilters(qint64 pid)
+{
+    QFile status(u"/proc/%1/status"_s.arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("Seccomp_filters:"))
+            return line.mid(16).trimmed().toInt();
+    }
+    return -1;
+}
+
+} // namespace
+
+void tst_Faults::userNamespacesDenied()
+{
+    // On a system whose policy denies the program user namespaces with "access denied" (AppArmor's rule
+    // for a program without a profile): the pages show all the same, each in a process under the
+    // engine's own system-call filter, laid over the system's; and the program says what it lacks.
+    ProgramCopy copy;
+    copy.writeColourPages();
+    Program program(withAccessibility());
+    program.setUserNamespacesDenied(true);
+    start(copy, program);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(click(m_main.titles.child(2)));
+    QCOMPARE(shownPage(3), 3);
+    const int programFilters = systemCallFilters(program.pid());
+    QVERIFY2(programFilters >= 1, "the program runs under no system-call filter of the system's");
+    const QList<qint64> pages = pageProcesses(program);
+    QVERIFY(!pages.isEmpty());
+    for (const qint64 page : pages)
+        QVERIFY2(systemCallFilters(page) > programFilters, qPrintable(u"page process %1"_s.arg(page)));
+    key(u"alt+F4"_s);
+    QCOMPARE(program.waitForExit().value_or(-1), 0);
+    QVERIFY2(program.errorOutput().contains(u"denies the web engine's sandbox its user namespaces"_s),
+             qPrintable(program.errorOutput()));
 }
 
 void tst_Faults::noCjkFont()

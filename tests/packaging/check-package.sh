@@ -29,4 +29,27 @@ done
 recommends=$(dpkg-deb -f "$deb" Recommends)
 [ "$recommends" = qt6-wayland ] || fail "Recommends is '$recommends', not qt6-wayland"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version"
-echo "package $(basename "$deb"): $pages pages; Depends: $depends; Recommends: $recommends"
+
+# The AppArmor profile: a configuration file of the system's, naming the installed executable, loaded
+# and unloaded by the package's scripts, and one that AppArmor's own parser takes.
+dpkg-deb -x "$deb" "$work/root"
+dpkg-deb -e "$deb" "$work/control"
+profile=$work/root/etc/apparmor.d/quelvaro
+[ -f "$profile" ] || fail "no AppArmor profile in the package"
+grep -qx /etc/apparmor.d/quelvaro "$work/control/conffiles" || fail "the AppArmor profile is not a conffile"
+grep -q '^profile quelvaro /usr/lib/quelvaro/quelvaro flags=(unconfined) {$' "$profile" ||
+    fail "the AppArmor profile does not name the installed executable"
+grep -q '^  userns,$' "$profile" || fail "the AppArmor profile does not allow user namespaces"
+for script in postinst prerm; do
+    [ -x "$work/control/$script" ] && sh -n "$work/control/$script" || fail "$script"
+    grep -q 'apparmor_parser' "$work/control/$script" || fail "$script does not (un)load the profile"
+done
+if [ -e /etc/apparmor.d/abi/4.0 ] && command -v apparmor_parser >/dev/null; then
+    apparmor_parser --skip-kernel-load --skip-cache --skip-read-cache "$profile" ||
+        fail "apparmor_parser refuses the profile"
+    apparmor="AppArmor profile parsed by apparmor_parser $(apparmor_parser --version | head -n 1 | grep -o '[0-9.]*$')"
+else
+    # AppArmor 3 (Debian 12) knows neither the rule nor its ABI; its kernels have no such restriction.
+    apparmor="AppArmor profile not parsed: this system's AppArmor predates its userns rule (AppArmor 4)"
+fi
+echo "package $(basename "$deb"): $pages pages; Depends: $depends; Recommends: $recommends; $apparmor"

@@ -25,6 +25,8 @@ void addEngineSwitch(const QByteArray &flag)
     qputenv(Switches, flags.isEmpty() ? flag : flags + ' ' + flag);
 }
 
+Q_LOGGING_CATEGORY(lcSandbox, "quelvaro.page.sandbox", QtWarningMsg)
+
 QLoggingCategory::CategoryFilter previousFilter = nullptr;
 
 // The engine's report on its graphics set-up, on by default, reads the shared GL context that a view
@@ -62,6 +64,15 @@ public:
                 addEngineSwitch("--force-renderer-accessibility");
             for (const QByteArray &flag : RecipePage::engineSwitches())
                 addEngineSwitch(flag);
+            // Denied the user namespaces of its sandbox ("access denied", which it does not expect), the
+            // engine would end the program as it starts. Told not to try them, it keeps its other layer,
+            // the pages' system-call filter, as wherever a system has no such namespaces.
+            if (platform::userNamespacesDenied()) {
+                qCWarning(lcSandbox, "The system denies the web engine's sandbox its user namespaces: the pages "
+                                     "are kept by its system-call filter alone. The program's package brings an "
+                                     "AppArmor profile that allows them.");
+                addEngineSwitch("--disable-namespace-sandbox");
+            }
             RecipePage::registerPageScheme();
             // Pages are drawn in software and handed to the window as images. Drawn through the
             // graphics card, the view would need the window made anew for that once it is on screen (a

@@ -12,6 +12,11 @@ void killProcess(qint64 pid);
 // the web engine.
 bool runsAsSuperuser();
 
+// Whether the system's security policy refuses the program a user namespace of its own, with "access
+// denied" (AppArmor's rule for programs without a profile, as Ubuntu sets it from 23.10 on). Found by
+// trying, in a short-lived child. Never so on Windows, which has none.
+bool userNamespacesDenied();
+
 // While it lives, the program may hold at most `bytes` of data of its own, and so may every process it
 // starts meanwhile, which keeps the limit after it is gone. Nothing when the program holds that much
 // already, nor on Windows, whose processes inherit no such limit.

@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is missing first.
-.PHONY: run test check test-debian13 test-debian-testing bench build setup setup-test configure format clean
+.PHONY: run test check can-run-tests test-debian13 test-debian-testing bench build setup setup-test configure format clean
 
 run: build
 	scripts/run.sh
@@ -15,7 +15,7 @@ test: check
 
 # The build with warnings as errors and every test, without the sanitizer pass and the packagers'
 # build, which `make test` runs once.
-check: setup-test configure
+check: can-run-tests setup-test configure
 	cmake --build --preset default
 	scripts/run-tests.sh
 
@@ -43,6 +43,10 @@ bench: setup-test configure
 build: setup
 	cmake --preset run
 	cmake --build --preset run
+
+# Says at once where the tests cannot run, and why.
+can-run-tests:
+	scripts/can-run-tests.sh
 
 setup:
 	scripts/setup.sh

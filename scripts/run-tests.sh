@@ -16,12 +16,7 @@ unset QT_LOGGING_RULES
 # starts one of its own.
 unset WAYLAND_DISPLAY
 
-# Root runs the tests as an ordinary user in a user namespace of its own: where the system makes none
-# (a container or a chroot that refuses them), nothing could run as it must.
-if ! tests/support/as-ordinary-user.sh true 2>/dev/null; then
-    echo "The tests cannot run: this system refuses root the user namespace they run in as an ordinary user (unshare: $(unshare --map-user=nobody --map-group=nogroup true 2>&1 | sed 's/^unshare: //')). Run make test as an ordinary user, or where root may make user namespaces (a container with them allowed, or the machine itself)." >&2
-    exit 1
-fi
+scripts/can-run-tests.sh
 
 status=0
 if [ "${1:-}" = "--sanitize" ]; then

@@ -35,9 +35,11 @@ if [ "${1:-}" = "--test" ]; then
     # mutter from 50 on runs headless, and the tests see and drive it through its remote desktop: its
     # screen cast over PipeWire (with its session manager), read by GStreamer from Python.
     # XFCE's window manager, a second one beside openbox, which takes a move request as it is given.
-    # The desktop portals of KDE and GNOME, which any such desktop has: a test's session bus starts
-    # them (through IBus's GTK module), and they end with the test.
-    lean_packages=(xdg-desktop-portal-kde xdg-desktop-portal-gnome xfwm4 fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin mutter orca speech-dispatcher
+    # KDE's desktop portal, which any KDE desktop has: a test's session bus starts it (through IBus's
+    # GTK module), and it ends with the test. (GNOME's brings gvfs on Debian testing, whose daemon the
+    # accessibility bus then starts first, and Orca misses the window's activation more often on two
+    # cores: not yet here.)
+    lean_packages=(xdg-desktop-portal-kde xfwm4 fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin mutter orca speech-dispatcher
         pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-plugins-base python3-gi gir1.2-gstreamer-1.0)
 fi
 

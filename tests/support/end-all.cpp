@@ -73,8 +73,18 @@ int main(int argc, char *argv[])
         std::perror(argv[1]);
         _exit(127);
     }
+    // Meanwhile what is left to this process and ends is reaped at once, as the system's first process
+    // would: a process that ended must not seem to run on to those that look for it.
     int status = 0;
-    while (waitpid(command, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        int ended = 0;
+        const pid_t pid = waitpid(-1, &ended, 0);
+        if (pid < 0 && errno == EINTR)
+            continue;
+        if (pid < 0 || pid == command) {
+            status = ended;
+            break;
+        }
     }
 
     // Asked to end first, as a session's end asks; after two seconds, ended.

@@ -72,8 +72,7 @@ void PageRecovery::ask()
                               if (self->m_state != State::AwaitingAnswer)
                                   return;
                               if (self->m_probed == Probed::Asked && readyState.toString() == u"complete") {
-                                  self->m_state = State::Answering;
-                                  self->m_deadline.stop();
+                                  self->askedPageAnswered();
                                   emit self->askedPageLoaded();
                                   return;
                               }
@@ -123,10 +122,14 @@ void PageRecovery::checkAnswer()
 void PageRecovery::loadFinished()
 {
     // (Loads fold into one another: only the page asked for counts.)
-    if (m_state == State::AwaitingAnswer && m_page && m_page->url() == m_asked) {
-        m_state = State::Answering;
-        m_deadline.stop();
-    }
+    if (m_state == State::AwaitingAnswer && m_page && m_page->url() == m_asked)
+        askedPageAnswered();
+}
+
+void PageRecovery::askedPageAnswered()
+{
+    m_state = State::Answering;
+    m_deadline.stop();
 }
 
 void PageRecovery::endCostlyPage()

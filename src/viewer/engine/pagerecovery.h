@@ -84,6 +84,8 @@ private:
     bool isEndingProcess() const;
     void ask();
     void pageShown(const QUrl &url);
+    // The page asked for has loaded: nothing more is asked of it.
+    void askedPageAnswered();
     void checkAnswer();
 
     State m_state = State::Answering;

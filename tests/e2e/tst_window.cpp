@@ -22,7 +22,9 @@ void endsInOrder(Program &program)
 {
     const std::optional<int> code = program.waitForExit();
     QVERIFY2(code.has_value(), "the program did not end");
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    // (A crash's exit code is its signal.)
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit,
+             qPrintable(u"ended by signal %1; it printed:\n"_s.arg(*code) + program.errorOutput()));
     QCOMPARE(*code, 0);
 }
 

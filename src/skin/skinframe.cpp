@@ -57,10 +57,17 @@ SkinFrame::SkinFrame(QWidget *window, const Skin &skin, bool hints)
             [this] { showWindowMenu(m_window->mapToGlobal(QPoint(iconRect().left(), m_skin.captionHeight))); });
     window->setMouseTracking(true);
     // The caption buttons' timer: their looks follow the pointer at each step, and their hints when the
-    // skin shows hints.
+    // skin shows hints. It runs only while the pointer may be on a button or a hint is due: each step
+    // asks the display where the pointer is, which would wake the program four times a second at rest.
     m_captionTimer.setInterval(CaptionHintSchedule::StepMs);
     connect(&m_captionTimer, &QTimer::timeout, this, &SkinFrame::captionStep);
-    m_captionTimer.start();
+    wakeCaptionTimer();
+}
+
+void SkinFrame::wakeCaptionTimer()
+{
+    if (!m_captionTimer.isActive())
+        m_captionTimer.start();
 }
 
 void SkinFrame::takeOverFrame()
@@ -276,6 +283,8 @@ QMenu *SkinFrame::windowMenu()
     if (!m_menu) {
         m_menu = makeWindowMenu(m_window, m_buttons.contains(Minimize), m_windowSystem.movesWithoutButton);
         m_menu->setProperty(WindowMenuProperty, true);
+        // The menu held the pointer: where it closes, the window is told of no entering.
+        connect(m_menu, &QMenu::aboutToHide, this, &SkinFrame::wakeCaptionTimer);
     }
     return m_menu;
 }
@@ -304,6 +313,10 @@ void SkinFrame::captionStep()
 {
     if (m_pressed == None)
         setHovered(buttonUnderPointer());
+    // Off the buttons with no hint to take down, nothing a step does can change the screen until the
+    // pointer comes back, which the window is told of.
+    if (m_hovered == None && m_pressed == None && !m_schedule.isShown() && m_schedule.button() < 0)
+        m_captionTimer.stop();
     if (!m_hints)
         return;
     const CaptionHintSchedule::Action action = m_schedule.step(m_window->isActiveWindow() ? m_hovered : None);
@@ -348,9 +361,17 @@ bool SkinFrame::eventFilter(QObject *watched, QEvent *event)
         return false;
     case QEvent::WindowTitleChange:
     case QEvent::WindowIconChange:
+        m_window->update(captionRect());
+        return false;
     case QEvent::WindowStateChange:
     case QEvent::ActivationChange:
         m_window->update(captionRect());
+        // The window may have come back, or gone, under a pointer that stayed where it was.
+        wakeCaptionTimer();
+        return false;
+    case QEvent::Show:
+    case QEvent::Enter:
+        wakeCaptionTimer();
         return false;
     case QEvent::Leave:
         setHovered(None);
@@ -374,6 +395,7 @@ void SkinFrame::pointerMoved(const QMouseEvent &mouse)
 {
     m_lastPointer = mouse.position().toPoint();
     setHovered(buttonAt(mouse.position()));
+    wakeCaptionTimer();
     if (m_dragPending && (mouse.buttons() & Qt::LeftButton)) {
         // Started on the first movement, so that a double click still arrives as one.
         m_dragPending = false;

@@ -47,6 +47,8 @@ protected:
 private:
     // One step of the caption buttons' timer: the hover as the pointer really is, and the hint's schedule.
     void captionStep();
+    // Starts the steps again where the pointer may have come onto a button.
+    void wakeCaptionTimer();
     void takeOverFrame();
     void paint();
     void updateMask();

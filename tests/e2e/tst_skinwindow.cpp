@@ -10,6 +10,7 @@
 #include "tools.h"
 #include "window.h"
 
+#include <QFile>
 #include <QTest>
 #include <QUrl>
 
@@ -62,6 +63,33 @@ template <class Look> bool edgeHas(const QImage &shot, const QRect &rect, Look l
     return false;
 }
 
+// How often the program's window thread has slept and woken again so far.
+qint64 windowThreadWakeUps(qint64 pid)
+{
+    QFile status(u"/proc/%1/task/%1/status"_s.arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// Whether, within half a minute, the window thread stays asleep (but for a rare stray wake-up) for
+// two seconds on end: once the page has come, and whatever else the start had to do is done.
+bool comesToRest(qint64 pid)
+{
+    for (int attempt = 0; attempt < 15; ++attempt) {
+        const qint64 before = windowThreadWakeUps(pid);
+        QTest::qSleep(2000);
+        const qint64 after = windowThreadWakeUps(pid);
+        if (before >= 0 && after >= 0 && after - before <= 2)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class tst_SkinWindow : public QObject
@@ -81,6 +109,8 @@ private slots:
     void leavingCaptionButtonIntoAControl_data();
     void leavingCaptionButtonIntoAControl();
     void aboutTab();
+    void restsWhileThePointerIsAway_data();
+    void restsWhileThePointerIsAway();
 
 private:
     // Starts the program and waits for its window; with withAccessibility(), m_controls reads it.
@@ -352,6 +382,37 @@ void tst_SkinWindow::aboutTab()
     QImage shot;
     QTRY_VERIFY(showsText(shot = screenshot()) && shot.pixelColor(view.topLeft() + QPoint(1, 300)) == Face);
     keepScreenshot(shot.copy(m_outer), u"skin-about"_s);
+}
+
+void tst_SkinWindow::restsWhileThePointerIsAway_data()
+{
+    QTest::addColumn<int>("button"); // the caption button the pointer visits first; -1 for none
+    QTest::addColumn<bool>("press");
+    QTest::newRow("pointer away from the start") << -1 << false;
+    QTest::newRow("after a hint, the pointer gone") << 0 << false;
+    QTest::newRow("minimized, the pointer left where its button was") << 2 << true;
+}
+
+void tst_SkinWindow::restsWhileThePointerIsAway()
+{
+    QFETCH(int, button);
+    QFETCH(bool, press);
+    QVERIFY(start());
+    if (button >= 0) {
+        // The caption keeps its timing while the pointer is on it: the button's hint comes.
+        const int before = visibleWindows(*m_program);
+        movePointer(captionButton(m_outer, button));
+        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(*m_program), before + 1, 2000);
+        if (press) {
+            tool(u"xdotool"_s, {u"click"_s, u"1"_s});
+            QTRY_COMPARE(visibleWindows(*m_program), 0);
+        } else {
+            movePointer(QPoint(5, 5));
+            QTRY_COMPARE(visibleWindows(*m_program), before);
+        }
+    }
+    // Each step of a timer that went on would wake the window thread four times a second.
+    QVERIFY(comesToRest(m_program->pid()));
 }
 
 QTEST_GUILESS_MAIN(tst_SkinWindow)

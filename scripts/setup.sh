@@ -35,10 +35,9 @@ if [ "${1:-}" = "--test" ]; then
     # mutter from 50 on runs headless, and the tests see and drive it through its remote desktop: its
     # screen cast over PipeWire (with its session manager), read by GStreamer from Python.
     # XFCE's window manager, a second one beside openbox, which takes a move request as it is given.
-    # KDE's desktop portal, which any KDE desktop has: a test's session bus starts it (through IBus's
-    # GTK module), and it ends with the test. (GNOME's, and the gvfs it brings on Debian testing, come
-    # once the tests have run with them on two cores.)
-    lean_packages=(xdg-desktop-portal-kde xfwm4 fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin mutter orca speech-dispatcher
+    # The desktop portals of KDE and GNOME, which any such desktop has: a test's session bus starts
+    # them (through IBus's GTK module), and they end with the test.
+    lean_packages=(xdg-desktop-portal-kde xdg-desktop-portal-gnome xfwm4 fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin mutter orca speech-dispatcher
         pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-plugins-base python3-gi gir1.2-gstreamer-1.0)
 fi
 

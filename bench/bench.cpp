@@ -1,7 +1,7 @@
 // Measures the program against the toolkit's own floor, on the X display it is given, and prints
-// the figures: start to first paint, the first page at once, a selection to its page on screen, and
-// memory, short-term and over a long soak. Runs of the program and of its floor alternate; each figure
-// is printed with the spread of its ratio over the runs.
+// the figures: start to first paint, the first page at once, a selection to its page on screen,
+// memory, short-term and over a long soak, and what it does at rest. Runs of the program and of its
+// floor alternate; each figure is printed with the spread of its ratio over the runs.
 //
 // Everything is measured as a person meets it: from outside, by real input through the X test
 // extension and by what appears on the screen. Each page of the test's page folder is one colour,
@@ -148,14 +148,42 @@ double measureFirstPage(XDisplay &display, const Programs &programs, bool quelva
     return run.elapsedMs();
 }
 
+// A process tree's memory in megabytes.
+struct Megabytes
+{
+    double pss = 0;
+    double uss = 0;
+};
+
+Megabytes memoryOf(const Run &run)
+{
+    const TreeMemory memory = treeMemory(run.pid());
+    return {memory.pssKb / 1024.0, memory.ussKb / 1024.0};
+}
+
 struct SelectionRun
 {
     double selectionMs = 0;        // the median of the timed selections
     std::vector<double> ownShares; // the program's, for each timed selection
-    double firstPageMb = 0;
-    double heldMb = 0;
+    Megabytes firstPage;
+    Megabytes held;
+    std::vector<double> heldUss; // while the held keys go on, every ProgressEvery
     bool lastPageShown = false;
 };
+
+// What is being measured, as it goes: the figures come at the end, some 18 minutes later.
+template <class... Args> void progress(const char *format, Args... args)
+{
+    std::fprintf(stderr, format, args...);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+// A long run of selections says how far it has come at least this often.
+constexpr seconds ProgressEvery(30);
+// Memory after selections is read once the engine has been at rest this long: the page's script
+// engine gives back the heap it grew for its work some 8 s into a rest.
+constexpr seconds MemorySettles(10);
 
 // Selections as the list's keys make them, page by page: timed ones, then at a held key's pace.
 SelectionRun measureSelections(XDisplay &display, Run &run, bool quelvaro, int selections, int held)
@@ -175,7 +203,7 @@ SelectionRun measureSelections(XDisplay &display, Run &run, bool quelvaro, int s
         return result;
     }
     QThread::sleep(1);
-    result.firstPageMb = treePss(run.pid()) / 1024.0;
+    result.firstPage = memoryOf(run);
 
     int page = 1;
     std::vector<double> times, presses;
@@ -192,16 +220,75 @@ SelectionRun measureSelections(XDisplay &display, Run &run, bool quelvaro, int s
         result.ownShares = ownShares(run.log(), presses);
 
     int direction = 1;
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
     for (int i = 0; i < held; ++i) {
         if (page + direction < 1 || page + direction > 200)
             direction = -direction;
         display.key(direction > 0 ? XK_Down : XK_Up);
         page += direction;
         QThread::msleep(HeldKeyPace.count());
+        if (sinceProgress.elapsed() >= duration_cast<milliseconds>(ProgressEvery).count()) {
+            sinceProgress.restart();
+            const Megabytes now = memoryOf(run);
+            result.heldUss.push_back(now.uss);
+            progress("    %d of %d held-key selections: %.1f MB private (USS), %.1f MB PSS", i + 1, held, now.uss,
+                     now.pss);
+        }
     }
     result.lastPageShown = waitForPage(display, page, 10s);
-    QThread::sleep(1);
-    result.heldMb = treePss(run.pid()) / 1024.0;
+    QThread::sleep(static_cast<unsigned long>(MemorySettles.count()));
+    result.held = memoryOf(run);
+    return result;
+}
+
+// Wake-ups and processor time a second of a process tree at rest, over `window`.
+struct Rest
+{
+    double wakeUps = 0;
+    double cpuMs = 0;
+};
+
+Rest restOver(const Run &run, seconds window)
+{
+    const QHash<qint64, ThreadActivity> before = treeActivity(run.pid());
+    QThread::sleep(static_cast<unsigned long>(window.count()));
+    const ThreadActivity done = activityBetween(before, treeActivity(run.pid()));
+    const auto span = double(window.count());
+    return {double(done.wakeUps) / span, done.cpuMs / span};
+}
+
+struct RestRun
+{
+    Rest visible, minimized;
+    bool measured = false;
+};
+
+// Page 1 shown (the program's by a click on its title), the pointer in the screen's corner, away from
+// the window: first with the window on the screen, then minimized. Each after what its start, or the
+// minimizing, set going has had `settle` to end.
+RestRun measureRest(XDisplay &display, const Programs &programs, bool quelvaro, double scale, seconds window)
+{
+    constexpr seconds Settle(3);
+    RestRun result;
+    waitForEmptyScreen(display);
+    Run run(quelvaro ? programs.quelvaro : programs.webview, quelvaro ? QStringList() : QStringList{programs.pages});
+    if (quelvaro) {
+        if (!waitForPaint(display))
+            return result;
+        const QPoint title = firstTitle(display, scale);
+        display.click(title.x(), title.y());
+    }
+    if (!waitForPage(display, 1, 30s))
+        return result;
+    display.movePointer(display.width() - 1, display.height() - 1);
+    QThread::sleep(static_cast<unsigned long>(Settle.count()));
+    result.visible = restOver(run, window);
+    if (display.minimizeWindowsOf(run.pid()) == 0 || !waitFor([&] { return display.centre() == Rgb(); }, 10s))
+        return result;
+    QThread::sleep(static_cast<unsigned long>(Settle.count()));
+    result.minimized = restOver(run, window);
+    result.measured = true;
     return result;
 }
 
@@ -226,6 +313,8 @@ struct Options
     int selections = 50;
     int held = 2000;
     int soak = 20000;
+    int restRuns = 3;
+    int restSeconds = 20;
     // Screen pixels to each of the program's, as a scaled desktop gives them (and its floors alike).
     double scale = 1;
 };
@@ -243,6 +332,8 @@ Options readOptions(const QStringList &args)
     options.selections = option(u"--selections"_s, options.selections);
     options.held = option(u"--held"_s, options.held);
     options.soak = option(u"--soak"_s, options.soak);
+    options.restRuns = option(u"--rest-runs"_s, options.restRuns);
+    options.restSeconds = option(u"--rest-seconds"_s, options.restSeconds);
     const qsizetype scaleAt = args.indexOf(u"--scale"_s);
     if (scaleAt >= 0 && scaleAt + 1 < args.size())
         options.scale = std::max(1.0, args.at(scaleAt + 1).toDouble());
@@ -270,21 +361,40 @@ std::optional<Programs> preparePrograms(const QString &folder)
     return programs;
 }
 
+// A memory figure in both measures.
+struct MemoryFigure
+{
+    Figure pss, uss;
+    void add(const Megabytes &value, const Megabytes &base)
+    {
+        pss.add(value.pss, base.pss);
+        uss.add(value.uss, base.uss);
+    }
+};
+
+// Rates at rest, each run's, for the program and for the bare view.
+struct RestFigure
+{
+    std::vector<double> wakeUps[2], cpuMs[2];
+    void add(const Rest &program, const Rest &bare)
+    {
+        wakeUps[0].push_back(program.wakeUps);
+        wakeUps[1].push_back(bare.wakeUps);
+        cpuMs[0].push_back(program.cpuMs);
+        cpuMs[1].push_back(bare.cpuMs);
+    }
+};
+
 struct Figures
 {
-    Figure start, firstPage, selection, firstPagePss, heldPss, bareHeldPss, soakPss;
+    Figure start, firstPage, selection;
+    MemoryFigure firstPageMemory, heldMemory, bareHeldMemory, soakMemory;
+    RestFigure restVisible, restMinimized;
+    std::vector<double> soakUss;
     std::vector<double> ownShares;
     int lastPageMisses = 0;
     bool soakResponsive = true;
 };
-
-// What is being measured, as it goes: the figures come at the end, some 15 minutes later.
-template <class... Args> void progress(const char *format, Args... args)
-{
-    std::fprintf(stderr, format, args...);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-}
 
 Figures measure(XDisplay &display, const Programs &programs, const Options &options)
 {
@@ -320,9 +430,9 @@ Figures measure(XDisplay &display, const Programs &programs, const Options &opti
         figures.ownShares.insert(figures.ownShares.end(), runs[0].ownShares.cbegin(), runs[0].ownShares.cend());
         figures.lastPageMisses += !runs[0].lastPageShown;
         figures.selection.add(runs[0].selectionMs, runs[1].selectionMs);
-        figures.firstPagePss.add(runs[0].firstPageMb, runs[1].firstPageMb);
-        figures.heldPss.add(runs[0].heldMb, runs[0].firstPageMb);
-        figures.bareHeldPss.add(runs[1].heldMb, runs[1].firstPageMb);
+        figures.firstPageMemory.add(runs[0].firstPage, runs[1].firstPage);
+        figures.heldMemory.add(runs[0].held, runs[0].firstPage);
+        figures.bareHeldMemory.add(runs[1].held, runs[1].firstPage);
         progress("  run %d of %d: a selection %.1f ms, bare view %.1f ms", i + 1, options.selectionRuns,
                  runs[0].selectionMs, runs[1].selectionMs);
     }
@@ -332,11 +442,30 @@ Figures measure(XDisplay &display, const Programs &programs, const Options &opti
         Run run(programs.quelvaro, {});
         const SelectionRun result = measureSelections(display, run, true, 0, options.soak);
         figures.lastPageMisses += !result.lastPageShown;
-        figures.soakPss.add(result.heldMb, result.firstPageMb);
+        figures.soakMemory.add(result.held, result.firstPage);
+        figures.soakUss = result.heldUss;
         // Still answering: Home goes back to the first page at once.
         display.key(XK_Home);
         figures.soakResponsive = waitForPage(display, 1, 10s);
-        progress("  done: %.1f MB after the soak, %.1f MB after its first page", result.heldMb, result.firstPageMb);
+        progress("  done: %.1f MB private (USS) after the soak, %.1f MB after its first page", result.held.uss,
+                 result.firstPage.uss);
+    }
+    if (options.restRuns > 0)
+        progress("at rest: %d runs of the program and of the bare view, %d s visible and %d s minimized each",
+                 options.restRuns, options.restSeconds, options.restSeconds);
+    for (int i = 0; i < options.restRuns; ++i) {
+        const seconds window(options.restSeconds);
+        const RestRun real = measureRest(display, programs, true, options.scale, window);
+        const RestRun bare = measureRest(display, programs, false, options.scale, window);
+        if (!real.measured || !bare.measured) {
+            progress("  run %d of %d: a window did not show, or did not minimize", i + 1, options.restRuns);
+            continue;
+        }
+        figures.restVisible.add(real.visible, bare.visible);
+        figures.restMinimized.add(real.minimized, bare.minimized);
+        progress("  run %d of %d: %.2f wake-ups a second visible, %.2f minimized; bare view %.2f and %.2f", i + 1,
+                 options.restRuns, real.visible.wakeUps, real.minimized.wakeUps, bare.visible.wakeUps,
+                 bare.minimized.wakeUps);
     }
     return figures;
 }
@@ -355,10 +484,33 @@ void printFigures(const Figures &figures, const Options &options)
                     median(figures.ownShares), *std::max_element(figures.ownShares.cbegin(), figures.ownShares.cend()),
                     figures.ownShares.size());
     }
-    report("memory after the first page", figures.firstPagePss, "bare view", "MB", "<= 0.8");
-    report("memory after held-key selections", figures.heldPss, "own first page", "MB", "<= 1.05");
-    report("  the bare view, the same way", figures.bareHeldPss, "its first page", "MB", "-");
-    report("memory after the soak", figures.soakPss, "own first page", "MB", "<= 1.08");
+    // Memory as the shares of every page mapped (PSS), and as the pages the processes alone hold (USS),
+    // which other programs mapping the same libraries cannot move.
+    report("memory after the first page (PSS)", figures.firstPageMemory.pss, "bare view", "MB", "<= 0.8");
+    report("  private (USS)", figures.firstPageMemory.uss, "bare view", "MB", "-");
+    report("memory after held-key selections", figures.heldMemory.uss, "own first page", "MB", "<= 1.05 (USS)");
+    report("  PSS", figures.heldMemory.pss, "own first page", "MB", "-");
+    report("  the bare view, the same way", figures.bareHeldMemory.uss, "its first page", "MB", "- (USS)");
+    report("  PSS", figures.bareHeldMemory.pss, "its first page", "MB", "-");
+    report("memory after the soak", figures.soakMemory.uss, "own first page", "MB", "<= 1.08 (USS)");
+    report("  PSS", figures.soakMemory.pss, "own first page", "MB", "-");
+    if (figures.soakUss.size() >= 2) {
+        // Whether it levels off: the memory while the keys went on, from the first reading to the last.
+        const auto [least, most] = std::minmax_element(figures.soakUss.cbegin(), figures.soakUss.cend());
+        std::printf(
+            "  during the soak, every %lld s      %8.1f MB  to %.1f MB (%.1f-%.1f, %zu readings)  ratio %5.2f\n",
+            static_cast<long long>(ProgressEvery.count()), figures.soakUss.front(), figures.soakUss.back(), *least,
+            *most, figures.soakUss.size(), figures.soakUss.back() / figures.soakUss.front());
+    }
+    // All threads of the process tree, the pointer away from the window.
+    reportBoth("at rest, visible: wake-ups", figures.restVisible.wakeUps[0], "bare view",
+               figures.restVisible.wakeUps[1], "/s", "<= bare view");
+    reportBoth("  processor time", figures.restVisible.cpuMs[0], "bare view", figures.restVisible.cpuMs[1], "ms/s",
+               "-");
+    reportBoth("at rest, minimized: wake-ups", figures.restMinimized.wakeUps[0], "bare view",
+               figures.restMinimized.wakeUps[1], "/s", "<= bare view");
+    reportBoth("  processor time", figures.restMinimized.cpuMs[0], "bare view", figures.restMinimized.cpuMs[1], "ms/s",
+               "-");
     std::printf("selections per run: %d timed, %d at a held key's pace (%lld ms), a soak of %d; last page shown: %s; "
                 "responsive after the soak: %s\n",
                 options.selections, options.held, static_cast<long long>(HeldKeyPace.count()), options.soak,

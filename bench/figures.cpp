@@ -40,3 +40,17 @@ void report(const char *what, const Figure &figure, const char *against, const c
                 *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
                 ratios.size(), goal);
 }
+
+void reportBoth(const char *what, const std::vector<double> &program, const char *against,
+                const std::vector<double> &floor, const char *unit, const char *goal)
+{
+    if (program.empty() || floor.empty()) {
+        std::printf("%-34s no runs\n", what);
+        return;
+    }
+    const auto [programLeast, programMost] = std::minmax_element(program.begin(), program.end());
+    const auto [floorLeast, floorMost] = std::minmax_element(floor.begin(), floor.end());
+    std::printf("%-34s %8.2f %-3s (%4.2f-%4.2f)  %-10s %8.2f %-3s (%4.2f-%4.2f, %zu runs)  goal %s\n", what,
+                median(program), unit, *programLeast, *programMost, against, median(floor), unit, *floorLeast,
+                *floorMost, floor.size(), goal);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -27,5 +28,23 @@ private:
     QElapsedTimer m_clock;
 };
 
-// Proportional set size of a process and all its descendants, in kilobytes.
-long treePss(qint64 root);
+// The memory of a process and all its descendants, in kilobytes: the proportional share of every page
+// they map (PSS), and the pages that are theirs alone (USS), which other processes cannot move.
+struct TreeMemory
+{
+    long pssKb = 0;
+    long ussKb = 0;
+};
+TreeMemory treeMemory(qint64 root);
+
+// What each thread of a process and all its descendants has done so far, by thread id: how often it
+// went to sleep and was woken again, and the processor time it took.
+struct ThreadActivity
+{
+    long long wakeUps = 0;
+    double cpuMs = 0;
+};
+QHash<qint64, ThreadActivity> treeActivity(qint64 root);
+// What the threads did from `before` to `after`: those that ended in between are not counted, those
+// that began are counted from their start.
+ThreadActivity activityBetween(const QHash<qint64, ThreadActivity> &before, const QHash<qint64, ThreadActivity> &after);

@@ -3,6 +3,7 @@
 #include "colourpages.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <chrono>
 #include <xcb/xcb.h>
@@ -27,6 +28,9 @@ public:
     colourpages::Rgb centre() const { return pixel(width() / 2, height() / 2); }
 
     void click(int x, int y);
+    void movePointer(int x, int y);
+    // Asks the window manager to minimize the top-level windows of the process `pid`; how many it asked for.
+    int minimizeWindowsOf(qint64 pid);
     // Presses and releases the key; when the press went to the server, on the machine's steady clock.
     std::chrono::steady_clock::time_point key(unsigned keysym);
 
@@ -34,6 +38,7 @@ private:
     // Waits until the server has handled everything sent so far.
     void sync();
     xcb_keycode_t keycode(unsigned keysym);
+    xcb_atom_t atom(const char *name);
 
     xcb_connection_t *m_connection;
     xcb_screen_t *m_screen;

@@ -6,6 +6,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/images.h"
+#include "platform/process.h"
 #include "platform/startupclock.h"
 #include "platform/termination.h"
 #include "ui/unit1.h"
@@ -63,7 +64,10 @@ int main(int argc, char *argv[])
         QObject::connect(Form1, &TForm1::firstPainted, &application,
                          [&application] { application.setWindowIcon(programIcon(IconImages::All)); });
         platform::onTerminationRequest(Form1, [] { Form1->close(); });
-        return application.Run();
+        // The program keeps nothing, so once its window has closed nothing is left to do: it ends before
+        // the window and the web engine are torn down. On a loaded machine the engine's teardown crashed
+        // now and then (Qt 6.8: its network thread, after the loop had ended).
+        platform::endProgram(application.Run());
     } catch (...) {
         core::reportStartupError(std::current_exception());
         return 1;

@@ -38,9 +38,10 @@ int Application::Run()
         m_mainForm->show();
     platform::noteStartup("window shown");
     const int code = exec();
-    m_mainForm.reset();
-    if (m_startupError)
+    if (m_startupError) {
+        m_mainForm.reset();
         std::rethrow_exception(std::exchange(m_startupError, nullptr));
+    }
     return code;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #ifdef Q_OS_WIN
@@ -107,6 +109,12 @@ ChildMemoryLimit::~ChildMemoryLimit()
     limit.rlim_cur = m_previous == std::numeric_limits<qint64>::max() ? RLIM_INFINITY : rlim_t(m_previous);
     ::setrlimit(RLIMIT_DATA, &limit);
 #endif
+}
+
+void endProgram(int code)
+{
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 } // namespace platform

@@ -10,22 +10,46 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace desktop;
 
 namespace {
 
-// Ends as every orderly end does: of itself, with no crash, with exit code 0.
-void endsInOrder(Program &program)
+// The program's processes below it: its web engine's.
+QList<qint64> descendants(qint64 pid)
 {
+    QList<qint64> found;
+    for (const QString &child :
+         ask(u"pgrep"_s, {u"-P"_s, QString::number(pid)}).value_or(QString()).split(u'\n', Qt::SkipEmptyParts)) {
+        found.append(child.toLongLong());
+        found += descendants(child.toLongLong());
+    }
+    return found;
+}
+
+bool isRunning(qint64 pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Ends as every orderly end does, once `close` has asked it to: of itself, with no crash, with exit
+// code 0, and its web engine's processes with it.
+void endsInOrder(Program &program, const std::function<void()> &close)
+{
+    const QList<qint64> engine = descendants(program.pid());
+    close();
     const std::optional<int> code = program.waitForExit();
     QVERIFY2(code.has_value(), "the program did not end");
     // (A crash's exit code is its signal.)
     QVERIFY2(program.exitStatus() == QProcess::NormalExit,
              qPrintable(u"ended by signal %1; it printed:\n"_s.arg(*code) + program.errorOutput()));
     QCOMPARE(*code, 0);
+    QTRY_VERIFY(std::none_of(engine.cbegin(), engine.cend(), isRunning));
 }
 
 bool isDark(QRgb pixel)
@@ -151,8 +175,7 @@ void tst_Window::keysClose()
     Program program;
     const Window window = program.startActive();
     QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
-    key(keys);
-    endsInOrder(program);
+    endsInOrder(program, [&] { key(keys); });
 }
 
 void tst_Window::windowManagerCloses()
@@ -160,8 +183,7 @@ void tst_Window::windowManagerCloses()
     Program program;
     const Window window = program.startActive();
     QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
-    tool(u"wmctrl"_s, {u"-i"_s, u"-c"_s, window.id});
-    endsInOrder(program);
+    endsInOrder(program, [&] { tool(u"wmctrl"_s, {u"-i"_s, u"-c"_s, window.id}); });
 }
 
 void tst_Window::exitButtonCloses()
@@ -170,8 +192,7 @@ void tst_Window::exitButtonCloses()
     AccessibleControls controls(program);
     const Window window = program.startActive();
     QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
-    QVERIFY(click(controls.find(Role::PushButton, design::Exit.toString())));
-    endsInOrder(program);
+    endsInOrder(program, [&] { QVERIFY(click(controls.find(Role::PushButton, design::Exit.toString()))); });
 }
 
 void tst_Window::signalsEndIt_data()
@@ -188,8 +209,7 @@ void tst_Window::signalsEndIt()
     Program program;
     const Window window = program.startActive();
     QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
-    program.signal(signalNumber);
-    endsInOrder(program);
+    endsInOrder(program, [&] { program.signal(signalNumber); });
 }
 
 void tst_Window::secondStartIsIndependent()

@@ -35,8 +35,9 @@ public:
 
     QWidget *MainForm() const { return m_mainForm.get(); }
 
-    // Shows the main window, runs the loop until it is closed, then destroys the window. An error that
-    // ended start-up from within the loop escapes from here.
+    // Shows the main window and runs the loop until it is closed; the window is destroyed with the
+    // application. An error that ended start-up from within the loop escapes from here, the window
+    // destroyed first.
     int Run();
 
     // Start-up work that finishes inside the loop (the web engine joins the window once it is painted)

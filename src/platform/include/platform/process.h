@@ -7,6 +7,10 @@ namespace platform {
 // Ends another process of the program's at once (a page's process that no longer answers).
 void killProcess(qint64 pid);
 
+// Ends the program at once with `code`, once what it has printed has gone out: nothing is destroyed,
+// no handler at exit runs.
+[[noreturn]] void endProgram(int code);
+
 // Whether the program runs as the system's superuser (root), whose rights a sandbox cannot take away
 // as it takes an ordinary user's. Never so on Windows, where an administrator is an ordinary user to
 // the web engine.

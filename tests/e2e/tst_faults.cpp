@@ -419,14 +419,7 @@ namespace {
 // How many system-call filters a process is under, one laid over another: -1 where unknown.
 int systemCallFilters(qint64 pid)
 {
-    QFile status(u"/proc/%1/status"_s.arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("Seccomp_filters:"))
-            return line.mid(16).trimmed().toInt();
-    }
-    return -1;
+    return int(processusage::statusNumber(pid, "Seccomp_filters"));
 }
 
 } // namespace

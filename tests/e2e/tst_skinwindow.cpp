@@ -4,13 +4,13 @@
 #include "designvalues.h"
 #include "identity/identity.h"
 #include "input.h"
+#include "processusage.h"
 #include "program.h"
 #include "screen.h"
 #include "skinlayout.h"
 #include "tools.h"
 #include "window.h"
 
-#include <QFile>
 #include <QTest>
 #include <QUrl>
 
@@ -63,27 +63,15 @@ template <class Look> bool edgeHas(const QImage &shot, const QRect &rect, Look l
     return false;
 }
 
-// How often the program's window thread has slept and woken again so far.
-qint64 windowThreadWakeUps(qint64 pid)
-{
-    QFile status(u"/proc/%1/task/%1/status"_s.arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("voluntary_ctxt_switches:"))
-            return line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
-    }
-    return -1;
-}
-
 // Whether, within half a minute, the window thread stays asleep (but for a rare stray wake-up) for
 // two seconds on end: once the page has come, and whatever else the start had to do is done.
 bool comesToRest(qint64 pid)
 {
     for (int attempt = 0; attempt < 15; ++attempt) {
-        const qint64 before = windowThreadWakeUps(pid);
+        // (How often the window's thread has gone to sleep and been woken again.)
+        const qint64 before = processusage::statusNumber(pid, "voluntary_ctxt_switches");
         QTest::qSleep(2000);
-        const qint64 after = windowThreadWakeUps(pid);
+        const qint64 after = processusage::statusNumber(pid, "voluntary_ctxt_switches");
         if (before >= 0 && after >= 0 && after - before <= 2)
             return true;
     }

@@ -28,4 +28,16 @@ int openFiles(qint64 pid)
     return int(files.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
 }
 
+qint64 statusNumber(qint64 pid, QByteArrayView name)
+{
+    QFile status(u"/proc/%1/status"_s.arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(name) && line.mid(name.size()).startsWith(':'))
+            return line.mid(name.size() + 1).trimmed().toLongLong();
+    }
+    return -1;
+}
+
 } // namespace processusage

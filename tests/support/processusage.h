@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QtGlobal>
 
 namespace processusage {
@@ -9,5 +10,8 @@ namespace processusage {
 double privateMegabytes(qint64 pid);
 // The files a process holds open; -1 where they cannot be read.
 int openFiles(qint64 pid);
+// A number of the kernel's status of a process (its line `name: number`), which for the counters is
+// its first thread's; -1 where it cannot be read.
+qint64 statusNumber(qint64 pid, QByteArrayView name);
 
 } // namespace processusage

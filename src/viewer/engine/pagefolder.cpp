@@ -70,16 +70,6 @@ PageFolder::PageFolder(const QString &path)
     , m_path(path.isEmpty() ? QString() : resolved(path))
 {}
 
-bool PageFolder::contains(const QUrl &url) const
-{
-    return url.isLocalFile() && containsFile(url.toLocalFile());
-}
-
-bool PageFolder::containsFile(const QString &file) const
-{
-    return !nameBelow(m_path, resolved(file)).isNull();
-}
-
 QString PageFolder::nameWithin(const QString &file) const
 {
     const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(file));

@@ -25,10 +25,6 @@ public:
     PageFolder() = default;
     explicit PageFolder(const QString &path);
 
-    // The folder as resolved; empty for the folder that holds nothing.
-    QString path() const { return m_path; }
-    bool contains(const QUrl &url) const;
-
     // The page address of a file's address in the folder as named (links not resolved); any other
     // address as it is.
     QUrl pageAddress(const QUrl &fileUrl) const;
@@ -45,7 +41,6 @@ private:
     // each part that names nothing exactly matched whatever its case, in the folder's own folders only.
     // An empty path where that finds no file.
     QString foundIgnoringCase(const QString &name) const;
-    bool containsFile(const QString &file) const;
     // The name of a file within the folder, if it lies there by the folder's given or resolved name.
     QString nameWithin(const QString &file) const;
 

@@ -63,7 +63,6 @@ public:
     RecipePage(QWebEngineProfile *profile, const PageFolder &folder, QWebEngineView *view);
 
     // When silent, nothing a page does shows a dialog of the view's own.
-    bool isSilent() const { return m_silent; }
     void setSilent(bool silent) { m_silent = silent; }
 
 protected:

@@ -17,14 +17,12 @@ class tst_PageFolder : public QObject
 
 private slots:
     void initTestCase();
-    void contains_data();
-    void contains();
-    void folderThroughALink();
-    void folderThatHoldsNothing();
     void pageAddresses_data();
     void pageAddresses();
     void servedFiles_data();
     void servedFiles();
+    void servedFromOtherFolders_data();
+    void servedFromOtherFolders();
 
 private:
     QString at(const QString &name) const { return m_root.filePath(name); }
@@ -37,7 +35,7 @@ void tst_PageFolder::initTestCase()
     // root/txt holds the pages, some named as Windows tools name them; beside it, txt-other and
     // secret.txt, which no page may reach.
     QVERIFY(m_root.isValid());
-    for (const QString &folder : {u"txt/sub"_s, u"txt/Images"_s, u"txt/药酒 图片"_s, u"txt-other"_s})
+    for (const QString &folder : {u"txt/sub"_s, u"txt/Images"_s, u"txt/药酒 图片"_s, u"txt-other"_s, u"empty"_s})
         QVERIFY(QDir(m_root.path()).mkpath(folder));
     for (const QString &file : {u"txt/page.html"_s, u"txt/sub/page.html"_s, u"secret.txt"_s, u"txt-other/x.html"_s,
                                 u"txt/Medic_Wine4.HTML"_s, u"txt/Images/Pic.PNG"_s, u"txt/药酒 图片/Leaf.Png"_s,
@@ -48,58 +46,8 @@ void tst_PageFolder::initTestCase()
     QVERIFY(QFile::link(at(u"secret.txt"_s), at(u"txt/escape.txt"_s)));
     QVERIFY(QFile::link(m_root.path(), at(u"txt/up"_s)));
     QVERIFY(QFile::link(at(u"txt/page.html"_s), at(u"txt/same.html"_s)));
-}
-
-void tst_PageFolder::contains_data()
-{
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<bool>("inside");
-
-    const auto file = [this](const QString &name) { return QUrl::fromLocalFile(at(name)).toString(); };
-    QTest::newRow("a page") << file(u"txt/page.html"_s) << true;
-    QTest::newRow("a page below") << file(u"txt/sub/page.html"_s) << true;
-    QTest::newRow("the folder itself") << file(u"txt"_s) << true;
-    QTest::newRow("a missing page") << file(u"txt/missing.html"_s) << true;
-    QTest::newRow("a link within") << file(u"txt/same.html"_s) << true;
-    QTest::newRow("beside the folder") << file(u"secret.txt"_s) << false;
-    QTest::newRow("the folder above") << file(QString()) << false;
-    QTest::newRow("a folder whose name begins alike") << file(u"txt-other/x.html"_s) << false;
-    QTest::newRow("..") << file(u"txt/../secret.txt"_s) << false;
-    QTest::newRow("encoded ..") << file(u"txt"_s) + u"/%2E%2E/secret.txt"_s << false;
-    QTest::newRow("a link out") << file(u"txt/escape.txt"_s) << false;
-    QTest::newRow("through a linked folder") << file(u"txt/up/secret.txt"_s) << false;
-    QTest::newRow("a missing file through a linked folder") << file(u"txt/up/missing.txt"_s) << false;
-    QTest::newRow("back in through a linked folder") << file(u"txt/up/txt/page.html"_s) << true;
-    QTest::newRow("the system's files") << u"file:///etc/passwd"_s << false;
-    QTest::newRow("a web address") << u"http://127.0.0.1/txt/page.html"_s << false;
-    QTest::newRow("not an address") << QString() << false;
-}
-
-void tst_PageFolder::contains()
-{
-    QFETCH(QString, address);
-    QFETCH(bool, inside);
-    QCOMPARE(PageFolder(at(u"txt"_s)).contains(QUrl(address)), inside);
-}
-
-void tst_PageFolder::folderThroughALink()
-{
-    // A folder reached through a link holds what its real folder holds, by either name.
+    // The page folder by another name.
     QVERIFY(QFile::link(at(u"txt"_s), at(u"pages"_s)));
-    const PageFolder folder(at(u"pages"_s));
-    QVERIFY(folder.contains(QUrl::fromLocalFile(at(u"pages/page.html"_s))));
-    QVERIFY(folder.contains(QUrl::fromLocalFile(at(u"txt/page.html"_s))));
-    QVERIFY(!folder.contains(QUrl::fromLocalFile(at(u"secret.txt"_s))));
-}
-
-void tst_PageFolder::folderThatHoldsNothing()
-{
-    QVERIFY(!PageFolder().contains(QUrl::fromLocalFile(at(u"txt/page.html"_s))));
-    QVERIFY(!PageFolder(QString()).contains(QUrl::fromLocalFile(u"/"_s)));
-    // A missing folder holds what would be in it, and nothing beside it.
-    const PageFolder missing(at(u"gone/txt"_s));
-    QVERIFY(missing.contains(QUrl::fromLocalFile(at(u"gone/txt/page.html"_s))));
-    QVERIFY(!missing.contains(QUrl::fromLocalFile(at(u"gone/secret.txt"_s))));
 }
 
 void tst_PageFolder::pageAddresses_data()
@@ -140,6 +88,7 @@ void tst_PageFolder::servedFiles_data()
     QTest::addColumn<QString>("served");
 
     QTest::newRow("a page") << u"quelvaro-page://pages/page.html"_s << u"txt/page.html"_s;
+    QTest::newRow("the folder itself") << u"quelvaro-page://pages/"_s << u"txt"_s;
     QTest::newRow("a page below") << u"quelvaro-page://pages/sub/page.html"_s << u"txt/sub/page.html"_s;
     QTest::newRow("a missing page") << u"quelvaro-page://pages/missing.html"_s << u"txt/missing.html"_s;
     QTest::newRow("a link within") << u"quelvaro-page://pages/same.html"_s << u"txt/page.html"_s;
@@ -150,8 +99,15 @@ void tst_PageFolder::servedFiles_data()
     QTest::newRow("encoded .. and slashes") << u"quelvaro-page://pages/%2E%2E%2Fsecret.txt"_s << QString();
     QTest::newRow("a link out") << u"quelvaro-page://pages/escape.txt"_s << QString();
     QTest::newRow("through a linked folder") << u"quelvaro-page://pages/up/secret.txt"_s << QString();
+    QTest::newRow("a missing file through a linked folder") << u"quelvaro-page://pages/up/missing.txt"_s << QString();
+    QTest::newRow("a folder whose name begins alike")
+        << u"quelvaro-page://pages/..%2Ftxt-other%2Fx.html"_s << QString();
+    QTest::newRow("the system's files") << u"quelvaro-page://pages/..%2F..%2F..%2F..%2F..%2Fetc%2Fpasswd"_s
+                                        << QString();
     QTest::newRow("another host") << u"quelvaro-page://other/page.html"_s << QString();
     QTest::newRow("a file's own address") << QUrl::fromLocalFile(at(u"txt/page.html"_s)).toString() << QString();
+    QTest::newRow("a web address") << u"http://127.0.0.1/txt/page.html"_s << QString();
+    QTest::newRow("not an address") << QString() << QString();
 
     // Names as a page set made on Windows writes them: whatever their case, and "\" for "/".
     QTest::newRow("a page of another case") << u"quelvaro-page://pages/medic_wine4.html"_s << u"txt/Medic_Wine4.HTML"_s;
@@ -181,6 +137,41 @@ void tst_PageFolder::servedFiles()
     QFETCH(QString, address);
     QFETCH(QString, served);
     const QString file = PageFolder(at(u"txt"_s)).servedFile(QUrl(address));
+    QCOMPARE(file, served.isEmpty() ? QString() : QDir(QFileInfo(m_root.path()).canonicalFilePath()).filePath(served));
+}
+
+void tst_PageFolder::servedFromOtherFolders_data()
+{
+    // The page folder by its name below the test's folder (null: the folder that holds nothing), a page
+    // address, and the file served for it (empty: none).
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("served");
+
+    // A folder reached through a link serves what its real folder holds, and nothing beside it.
+    QTest::newRow("through a link") << u"pages"_s << u"quelvaro-page://pages/sub/page.html"_s << u"txt/sub/page.html"_s;
+    QTest::newRow("through a link, of another case")
+        << u"pages"_s << u"quelvaro-page://pages/SUB/Page.HTML"_s << u"txt/sub/page.html"_s;
+    QTest::newRow("through a link, beside it") << u"pages"_s << u"quelvaro-page://pages/..%2Fsecret.txt"_s << QString();
+    // A folder that is missing or empty serves names for what would be in it, which its reader finds
+    // missing, and nothing beside it.
+    QTest::newRow("missing") << u"gone/txt"_s << u"quelvaro-page://pages/page.html"_s << u"gone/txt/page.html"_s;
+    QTest::newRow("missing, beside it") << u"gone/txt"_s << u"quelvaro-page://pages/..%2Fsecret.txt"_s << QString();
+    QTest::newRow("missing, back to the pages")
+        << u"gone/txt"_s << u"quelvaro-page://pages/..%2F..%2Ftxt%2Fpage.html"_s << QString();
+    QTest::newRow("empty") << u"empty"_s << u"quelvaro-page://pages/Page.html"_s << u"empty/Page.html"_s;
+    QTest::newRow("empty, beside it") << u"empty"_s << u"quelvaro-page://pages/..%5Csecret.txt"_s << QString();
+    QTest::newRow("none") << QString() << u"quelvaro-page://pages/page.html"_s << QString();
+    QTest::newRow("none, its root") << QString() << u"quelvaro-page://pages/"_s << QString();
+}
+
+void tst_PageFolder::servedFromOtherFolders()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, address);
+    QFETCH(QString, served);
+    const PageFolder pages = folder.isNull() ? PageFolder() : PageFolder(at(folder));
+    const QString file = pages.servedFile(QUrl(address));
     QCOMPARE(file, served.isEmpty() ? QString() : QDir(QFileInfo(m_root.path()).canonicalFilePath()).filePath(served));
 }
 

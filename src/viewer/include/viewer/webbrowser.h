@@ -34,7 +34,6 @@ public:
     void setSilent(bool silent);
     // Its pages are drawn `factor` times their own size: the window's scale.
     void setZoomFactor(qreal factor);
-    bool Silent() const { return m_silent; }
 
     // The folder of the pages: they may reach its files and those of the folders below it, and
     // nothing else. Set before the engine starts; until then, no file at all.

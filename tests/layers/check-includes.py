@@ -6,7 +6,9 @@
 Every folder of src/ that holds code is a part and has a row of its own in the table, whose last
 column names, in backticks, the parts it may use. An #include of another part's header (a path that
 begins with that part's name), or a window description that names one, is an edge; an edge that its
-row does not allow fails the check, and so does a part without a row or a row without a folder.
+row does not allow fails the check, and so does a part without a row or a row without a folder. A
+name that resolves beside the including file ("../viewer/include/viewer/webbrowser.h") is the edge to
+the part that holds the file it names.
 """
 import re
 import sys
@@ -67,9 +69,15 @@ def main():
             continue
         text = path.read_text(encoding="utf-8", errors="replace")
         for include in INCLUDE.findall(text) + UI_HEADER.findall(text):
-            if "/" not in include:
+            # A name the including file's own folder resolves (as the compiler looks a quoted name up
+            # first), "../" and all, belongs to the part that holds the file it names.
+            beside = (path.parent / include).resolve()
+            if beside.is_file() and beside.is_relative_to(src.resolve()):
+                used = part_of(beside.relative_to(src.resolve()), rows)
+            elif "/" in include:
+                used = include.split("/")[0]
+            else:
                 continue
-            used = include.split("/")[0]
             if used not in rows:
                 continue
             # A part uses its own headers freely; a part inside another (viewer/engine) uses the outer

@@ -35,40 +35,40 @@ const char ThemedProperty[] = "quelvaro.skinned";
 // (labels, a web view, a plain widget).
 std::optional<SkinData::SkinControl> kindOf(const QWidget *widget)
 {
-    using K = SkinData::SkinControl;
+    using Kind = SkinData::SkinControl;
     if (const auto *menu = qobject_cast<const QMenu *>(widget))
-        return menu->property(SkinFrame::WindowMenuProperty).toBool() ? K::xcSystemMenu : K::xcPopupMenu;
+        return menu->property(SkinFrame::WindowMenuProperty).toBool() ? Kind::xcSystemMenu : Kind::xcPopupMenu;
     if (qobject_cast<const QPushButton *>(widget))
-        return K::xcButton;
+        return Kind::xcButton;
     if (qobject_cast<const QToolButton *>(widget))
-        return K::xcSpeedButton;
+        return Kind::xcSpeedButton;
     if (qobject_cast<const QCheckBox *>(widget))
-        return K::xcCheckBox;
+        return Kind::xcCheckBox;
     if (qobject_cast<const QRadioButton *>(widget))
-        return K::xcRadioButton;
+        return Kind::xcRadioButton;
     if (qobject_cast<const QTabBar *>(widget) || qobject_cast<const QTabWidget *>(widget))
-        return K::xcTab;
+        return Kind::xcTab;
     if (qobject_cast<const QStatusBar *>(widget))
-        return K::xcStatusBar;
+        return Kind::xcStatusBar;
     // A list's border and its scroll bars are the scroll bar's kind.
     if (qobject_cast<const QScrollBar *>(widget) || qobject_cast<const QAbstractScrollArea *>(widget))
-        return K::xcScrollbar;
+        return Kind::xcScrollbar;
     if (qobject_cast<const QLineEdit *>(widget))
-        return K::xcEdit;
+        return Kind::xcEdit;
     if (qobject_cast<const QComboBox *>(widget))
-        return K::xcCombo;
+        return Kind::xcCombo;
     if (qobject_cast<const QAbstractSpinBox *>(widget))
-        return K::xcSpin;
+        return Kind::xcSpin;
     if (qobject_cast<const QProgressBar *>(widget))
-        return K::xcProgress;
+        return Kind::xcProgress;
     if (qobject_cast<const QSlider *>(widget))
-        return K::xcTrackBar;
+        return Kind::xcTrackBar;
     if (qobject_cast<const QGroupBox *>(widget))
-        return K::xcGroupBox;
+        return Kind::xcGroupBox;
     if (qobject_cast<const QMenuBar *>(widget))
-        return K::xcMainMenu;
+        return Kind::xcMainMenu;
     if (qobject_cast<const QToolBar *>(widget))
-        return K::xcToolbar;
+        return Kind::xcToolbar;
     return std::nullopt;
 }
 

@@ -53,7 +53,7 @@ bool drawnWhole(const QFont &font, const QString &text, int height)
            == inkRowsDrawnIn(font, text, QSize(width, metrics.height() * 3));
 }
 
-QFont heldTo(QFont font, const QString &text, int height)
+QFont largestSizeThatFits(QFont font, const QString &text, int height)
 {
     for (int pixels = QFontInfo(font).pixelSize(); pixels > 1 && !drawnWhole(font, text, height); --pixels)
         font.setPixelSize(pixels - 1);

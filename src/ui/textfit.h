@@ -16,6 +16,6 @@ int inkRowsOf(const QImage &image);
 bool drawnWhole(const QFont &font, const QString &text, int height);
 
 // The largest size of `font`, no larger than it is, at which `text` is drawn whole in `height` pixels.
-QFont heldTo(QFont font, const QString &text, int height);
+QFont largestSizeThatFits(QFont font, const QString &text, int height);
 
 } // namespace textfit

@@ -175,8 +175,8 @@ void TForm1::scaleToScreen()
     WebBrowser1->setZoomFactor(scale);
     // The notice stays whole in its bar, however large the desktop's status-bar font: the bar keeps
     // the design's height, with its panel's margins.
-    StatusBar1->setFont(
-        textfit::heldTo(QApplication::font("QStatusBar"), StatusNotice, StatusBar1->height() - StatusBarMargins));
+    StatusBar1->setFont(textfit::largestSizeThatFits(QApplication::font("QStatusBar"), StatusNotice,
+                                                     StatusBar1->height() - StatusBarMargins));
     // The bar's own spacing before its panel is two of the toolkit's pixels, which its own scaling
     // scales with the window: where it is off, the panel makes up the rest of the window's scale.
     if (auto *panel = StatusBar1->findChild<QLabel *>(u"StatusPanel"_s))

@@ -122,13 +122,13 @@ bool WebBrowser::startEngine()
     events.loadFinished = [this](const QUrl &url, bool ok) {
         if (std::exchange(m_firstLoad, false))
             platform::noteStartup("first page loaded");
-        if (!updateReading() && m_reads)
-            readPage();
+        if (!followScreenReader() && m_screenReaderActive)
+            readTextForScreenReader();
         emit loadFinished(url, ok);
     };
     events.noticeShown = [this] {
-        if (m_reads)
-            readPage();
+        if (m_screenReaderActive)
+            readTextForScreenReader();
     };
     // Before the view, so that it comes before the page's links in the focus chain.
     m_reading = new PageReading(this);
@@ -138,7 +138,7 @@ bool WebBrowser::startEngine()
             m_view->scrollToFraction(fraction);
     });
     // A screen reader can start at any time: the next change of focus finds it.
-    connect(qApp, &QApplication::focusChanged, this, &WebBrowser::updateReading);
+    connect(qApp, &QApplication::focusChanged, this, &WebBrowser::followScreenReader);
     m_view = engine->createPageView(this, palette().color(QPalette::Window), m_pageFolder, std::move(events));
     m_view->setSilent(m_silent);
     if (m_zoom != 1)
@@ -150,26 +150,26 @@ bool WebBrowser::startEngine()
     setFocusProxy(view);
     m_reading->setNextStop(view);
     view->show();
-    updateReading();
+    followScreenReader();
     return true;
 }
 
-bool WebBrowser::updateReading()
+bool WebBrowser::followScreenReader()
 {
-    if (!m_view || m_reads == QAccessible::isActive())
+    if (!m_view || m_screenReaderActive == QAccessible::isActive())
         return false;
-    m_reads = QAccessible::isActive();
+    m_screenReaderActive = QAccessible::isActive();
     m_reading->setGeometry(rect());
-    m_reading->setVisible(m_reads);
+    m_reading->setVisible(m_screenReaderActive);
     m_reading->lower();
-    m_reading->setFocusPolicy(m_reads ? Qt::TabFocus : Qt::NoFocus);
-    setFocusProxy(m_reads ? static_cast<QWidget *>(m_reading) : m_view->widget());
-    if (m_reads)
-        readPage();
+    m_reading->setFocusPolicy(m_screenReaderActive ? Qt::TabFocus : Qt::NoFocus);
+    setFocusProxy(m_screenReaderActive ? static_cast<QWidget *>(m_reading) : m_view->widget());
+    if (m_screenReaderActive)
+        readTextForScreenReader();
     return true;
 }
 
-void WebBrowser::readPage()
+void WebBrowser::readTextForScreenReader()
 {
     m_view->readText([reading = QPointer(m_reading)](const QString &text) {
         if (reading)

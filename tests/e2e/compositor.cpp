@@ -344,8 +344,9 @@ std::optional<QRect> WaylandCompositor::outputWindow(const QString &name) const
     if (!info.contains(u"IsViewable"_s))
         return std::nullopt;
     // (An output at the screen's very corner would read as none: openbox always frames it.)
-    return QRect(intAfter(info, u"Absolute upper-left X:"_s), intAfter(info, u"Absolute upper-left Y:"_s),
-                 intAfter(info, u"Width:"_s), intAfter(info, u"Height:"_s));
+    return QRect(numberAfterLabel(info, u"Absolute upper-left X:"_s),
+                 numberAfterLabel(info, u"Absolute upper-left Y:"_s), numberAfterLabel(info, u"Width:"_s),
+                 numberAfterLabel(info, u"Height:"_s));
 }
 
 bool WaylandCompositor::waitUntilStill()

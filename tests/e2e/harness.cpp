@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace desktop::detail {
 
-int intAfter(const QString &text, const QString &label)
+int numberAfterLabel(const QString &text, const QString &label)
 {
     const QRegularExpression pattern(QRegularExpression::escape(label) + uR"(\s*(-?\d+))"_s);
     const QRegularExpressionMatch match = pattern.match(text);

@@ -11,7 +11,7 @@
 namespace desktop::detail {
 
 // The number after `label` in a tool's report, 0 when there is none.
-int intAfter(const QString &text, const QString &label);
+int numberAfterLabel(const QString &text, const QString &label);
 void pause(std::chrono::milliseconds duration);
 // Ends a process the harness started, gently first.
 void stop(QProcess &process);

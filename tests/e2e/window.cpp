@@ -19,8 +19,8 @@ QString name(const Window &window)
 QRect clientGeometry(const Window &window)
 {
     const QString info = tool(u"xwininfo"_s, {u"-id"_s, window.id});
-    return {intAfter(info, u"Absolute upper-left X:"_s), intAfter(info, u"Absolute upper-left Y:"_s),
-            intAfter(info, u"Width:"_s), intAfter(info, u"Height:"_s)};
+    return {numberAfterLabel(info, u"Absolute upper-left X:"_s), numberAfterLabel(info, u"Absolute upper-left Y:"_s),
+            numberAfterLabel(info, u"Width:"_s), numberAfterLabel(info, u"Height:"_s)};
 }
 
 QMargins frameExtents(const Window &window)

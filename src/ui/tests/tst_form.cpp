@@ -416,7 +416,7 @@ void tst_Form::heldFontIsTheLargestDrawnWhole()
     QFETCH(QString, text);
     QFont font = QApplication::font("QStatusBar");
     font.setPixelSize(pixels);
-    const QFont held = textfit::heldTo(font, text, room);
+    const QFont held = textfit::largestSizeThatFits(font, text, room);
     const int heldPixels = QFontInfo(held).pixelSize();
     QVERIFY(heldPixels <= pixels && heldPixels >= 1);
     if (room == 0)

@@ -144,9 +144,9 @@ void EngineView::createView()
     });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-                const PageRecovery::AfterEnd next = m_recovery.processEnded(m_page->url(), status);
+                const PageRecovery::RecoveryAction next = m_recovery.processEnded(m_page->url(), status);
                 // Not from inside the engine's own notification.
-                if (next.action != PageRecovery::AfterEnd::Action::Nothing)
+                if (next.action != PageRecovery::RecoveryAction::Action::Nothing)
                     QTimer::singleShot(0, this, [this, next] { recover(next); });
             });
 
@@ -195,7 +195,7 @@ void EngineView::uncover()
         m_cover->hide();
 }
 
-void EngineView::recover(const PageRecovery::AfterEnd &next)
+void EngineView::recover(const PageRecovery::RecoveryAction &next)
 {
     // A view whose page's process has died shows nothing more, whatever it loads: a fresh one takes
     // its place. (Its history goes with it.)
@@ -208,19 +208,19 @@ void EngineView::recover(const PageRecovery::AfterEnd &next)
     if (hadFocus)
         m_view->setFocus(Qt::OtherFocusReason);
     switch (next.action) {
-    case PageRecovery::AfterEnd::Action::Load:
+    case PageRecovery::RecoveryAction::Action::Load:
         showPage(next.address, PageRecovery::Asker::Recovery);
         break;
-    case PageRecovery::AfterEnd::Action::ShowCrashed:
+    case PageRecovery::RecoveryAction::Action::ShowCrashed:
         showNotice(CrashedNotice);
         break;
-    case PageRecovery::AfterEnd::Action::ShowNotAnswering:
+    case PageRecovery::RecoveryAction::Action::ShowNotAnswering:
         showNotice(NotAnsweringNotice);
         break;
-    case PageRecovery::AfterEnd::Action::ShowTooCostly:
+    case PageRecovery::RecoveryAction::Action::ShowTooCostly:
         showNotice(TooCostlyNotice);
         break;
-    case PageRecovery::AfterEnd::Action::Nothing:
+    case PageRecovery::RecoveryAction::Action::Nothing:
         break;
     }
 }

@@ -42,7 +42,7 @@ protected:
 private:
     void showPage(const QUrl &address, PageRecovery::Asker asker);
     void createView();
-    void recover(const PageRecovery::AfterEnd &next);
+    void recover(const PageRecovery::RecoveryAction &next);
     void showNotice(const QString &text);
     // While the page asked for takes its time, the page area shows the window's face, not the page
     // before.

@@ -38,7 +38,7 @@ void PageRecovery::navigationStarted(RecipePage *page, const QUrl &asked, Asker 
     }
     m_state = State::AwaitingAnswer;
     m_leftBehindProcess = page->renderProcessPid();
-    m_askedShows = false;
+    m_askedPageShows = false;
     m_asking = false;
     // Most pages have loaded well before anything is asked of them.
     m_deadline.start(AskAgainMs);
@@ -61,7 +61,7 @@ void PageRecovery::ask()
     }
     m_asking = true;
     m_answered = false;
-    m_probed = m_askedShows ? Probed::Asked : Probed::LeftBehind;
+    m_probeTarget = m_askedPageShows ? ProbeTarget::Asked : ProbeTarget::LeftBehind;
     const int probe = ++m_probe;
     // (In the program's own world, where no script of the page's can answer in its place.)
     m_page->runJavaScript(u"document.readyState"_s, QWebEngineScript::ApplicationWorld,
@@ -71,7 +71,7 @@ void PageRecovery::ask()
                               self->m_answered = true;
                               if (self->m_state != State::AwaitingAnswer)
                                   return;
-                              if (self->m_probed == Probed::Asked && readyState.toString() == u"complete") {
+                              if (self->m_probeTarget == ProbeTarget::Asked && readyState.toString() == u"complete") {
                                   self->askedPageAnswered();
                                   emit self->askedPageLoaded();
                                   return;
@@ -80,14 +80,14 @@ void PageRecovery::ask()
                               // its own further down can still hold it up.
                               self->m_deadline.start(AskAgainMs);
                           });
-    m_deadline.start(m_probed == Probed::Asked ? HungTimeoutMs : LeftBehindTimeoutMs);
+    m_deadline.start(m_probeTarget == ProbeTarget::Asked ? HungTimeoutMs : LeftBehindTimeoutMs);
 }
 
 void PageRecovery::pageShown(const QUrl &url)
 {
     // From now on the page asked for is the one that must answer.
     if (m_state == State::AwaitingAnswer && url == m_asked)
-        m_askedShows = true;
+        m_askedPageShows = true;
 }
 
 void PageRecovery::checkAnswer()
@@ -102,11 +102,11 @@ void PageRecovery::checkAnswer()
     }
     // The question went to the page left behind, which the page asked for has replaced since, or to
     // a process that has been replaced since: it had no one left to answer it.
-    if (m_probed == Probed::LeftBehind && (m_askedShows || process != m_leftBehindProcess)) {
+    if (m_probeTarget == ProbeTarget::LeftBehind && (m_askedPageShows || process != m_leftBehindProcess)) {
         ask();
         return;
     }
-    if (m_probed == Probed::Asked) {
+    if (m_probeTarget == ProbeTarget::Asked) {
         qCWarning(lcRecovery, "The page %s has not answered for %d ms; its process is ended",
                   qPrintable(m_asked.toDisplayString()), HungTimeoutMs);
         m_state = State::EndingUnansweringPage;
@@ -147,20 +147,20 @@ void PageRecovery::endCostlyPage()
     platform::killProcess(process);
 }
 
-PageRecovery::AfterEnd PageRecovery::processEnded(const QUrl &showing,
-                                                  QWebEnginePage::RenderProcessTerminationStatus status)
+PageRecovery::RecoveryAction PageRecovery::processEnded(const QUrl &showing,
+                                                        QWebEnginePage::RenderProcessTerminationStatus status)
 {
     m_deadline.stop();
     switch (m_state) {
     case State::EndingHungPage:
         m_state = State::Answering;
-        return {AfterEnd::Action::Load, m_asked};
+        return {RecoveryAction::Action::Load, m_asked};
     case State::EndingUnansweringPage:
         m_state = State::Answering;
-        return {AfterEnd::Action::ShowNotAnswering, m_asked};
+        return {RecoveryAction::Action::ShowNotAnswering, m_asked};
     case State::EndingCostlyPage:
         m_state = State::Answering;
-        return {AfterEnd::Action::ShowTooCostly, m_shownAtEnd};
+        return {RecoveryAction::Action::ShowTooCostly, m_shownAtEnd};
     case State::GivenUp:
         return {};
     case State::Answering:
@@ -175,13 +175,13 @@ PageRecovery::AfterEnd PageRecovery::processEnded(const QUrl &showing,
         qCWarning(lcRecovery, "The page process died %d times since %s was asked for; it is not shown again",
                   MaxRestarts + 1, qPrintable(address.toDisplayString()));
         m_state = State::GivenUp;
-        return {AfterEnd::Action::ShowCrashed, address};
+        return {RecoveryAction::Action::ShowCrashed, address};
     }
     ++m_restarts;
     qCWarning(lcRecovery, "The page process died (status %d); %s shows again in a fresh view (%d of %d)", int(status),
               qPrintable(address.toDisplayString()), m_restarts, MaxRestarts);
     m_state = State::Answering;
-    return {AfterEnd::Action::Load, address};
+    return {RecoveryAction::Action::Load, address};
 }
 
 } // namespace viewer

@@ -45,7 +45,7 @@ public:
     enum class Asker { Reader, Recovery };
 
     // What a fresh view should do once a page's process has ended.
-    struct AfterEnd
+    struct RecoveryAction
     {
         enum class Action { Nothing, Load, ShowCrashed, ShowNotAnswering, ShowTooCostly } action = Action::Nothing;
         QUrl address;
@@ -69,7 +69,7 @@ public:
     // The page showing asks for far more than any page needs: its process is ended.
     void endCostlyPage();
     // The process of the page showing `showing` has ended with `status`.
-    AfterEnd processEnded(const QUrl &showing, QWebEnginePage::RenderProcessTerminationStatus status);
+    RecoveryAction processEnded(const QUrl &showing, QWebEnginePage::RenderProcessTerminationStatus status);
 
 signals:
     // The page asked for has loaded, as the page itself says: the engine does not say so of a load
@@ -78,7 +78,7 @@ signals:
 
 private:
     // Which page a trivial script was sent to.
-    enum class Probed { LeftBehind, Asked };
+    enum class ProbeTarget { LeftBehind, Asked };
 
     // A page's process is on its way out, ended by this recovery.
     bool isEndingProcess() const;
@@ -95,11 +95,11 @@ private:
     // The page whose process is being ended for what it costs.
     QUrl m_shownAtEnd;
     qint64 m_leftBehindProcess = 0;
-    bool m_askedShows = false;
+    bool m_askedPageShows = false;
     // The trivial script last sent, to which page, and whether it has answered.
     bool m_asking = false;
     int m_probe = 0;
-    Probed m_probed = Probed::LeftBehind;
+    ProbeTarget m_probeTarget = ProbeTarget::LeftBehind;
     bool m_answered = false;
     QTimer m_deadline;
     int m_restarts = 0;

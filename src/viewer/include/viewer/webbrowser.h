@@ -64,13 +64,14 @@ protected:
 
 private:
     // With a screen reader, the page's text to read is the first stop in the page (see PageReading).
-    // True when a reader has come or gone, and the page's text has been read anew for one that came.
-    bool updateReading();
-    void readPage();
+    // Returns whether a reader has come or gone; for one that came, the page's text is read anew.
+    bool followScreenReader();
+    // Hands the page's text, as the view shows it, to the reader's stop.
+    void readTextForScreenReader();
 
     PageView *m_view = nullptr;
     PageReading *m_reading = nullptr;
-    bool m_reads = false;
+    bool m_screenReaderActive = false;
     QUrl m_url;
     QString m_pageFolder;
     bool m_silent = false;

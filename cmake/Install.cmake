@@ -20,7 +20,7 @@ configure_file(${PROJECT_SOURCE_DIR}/data/linux/quelvaro.desktop.in ${QUELVARO_D
 configure_file(${PROJECT_SOURCE_DIR}/data/linux/quelvaro.metainfo.xml.in ${QUELVARO_METAINFO_FILE} @ONLY)
 install(FILES ${QUELVARO_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${QUELVARO_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(DIRECTORY ${QUELVARO_ICONS_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(DIRECTORY $<TARGET_PROPERTY:quelvaro_icons,QUELVARO_ICONS_DIR>/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${PROJECT_SOURCE_DIR}/src/app/icons/quelvaro.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${QUELVARO_APP_ID}.svg)
 

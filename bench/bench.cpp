@@ -155,9 +155,16 @@ struct Megabytes
     double uss = 0;
 };
 
+// None where a process of the tree could not be read: such a reading would leave it out, and the
+// figures take no reading of nothing.
 Megabytes memoryOf(const Run &run)
 {
     const TreeMemory memory = treeMemory(run.pid());
+    if (memory.unreadable > 0) {
+        std::fprintf(stderr, "bench: the memory of %d of the program's processes could not be read\n",
+                     memory.unreadable);
+        return {};
+    }
     return {memory.pssKb / 1024.0, memory.ussKb / 1024.0};
 }
 
@@ -231,7 +238,8 @@ SelectionRun measureSelections(XDisplay &display, Run &run, bool quelvaro, int s
         if (sinceProgress.elapsed() >= duration_cast<milliseconds>(ProgressEvery).count()) {
             sinceProgress.restart();
             const Megabytes now = memoryOf(run);
-            result.heldUss.push_back(now.uss);
+            if (now.uss > 0)
+                result.heldUss.push_back(now.uss);
             progress("    %d of %d held-key selections: %.1f MB private (USS), %.1f MB PSS", i + 1, held, now.uss,
                      now.pss);
         }

@@ -76,8 +76,11 @@ TreeMemory treeMemory(qint64 root)
     TreeMemory total;
     for (const qint64 pid : processTree(root)) {
         QFile rollup(u"/proc/%1/smaps_rollup"_s.arg(pid));
-        if (!rollup.open(QIODevice::ReadOnly))
+        if (!rollup.open(QIODevice::ReadOnly)) {
+            // (A process that ended meanwhile is gone from the tree, not unread.)
+            total.unreadable += QFile::exists(u"/proc/%1"_s.arg(pid)) ? 1 : 0;
             continue;
+        }
         for (const QByteArray &line : rollup.readAll().split('\n')) {
             if (line.startsWith("Pss:"))
                 total.pssKb += long(valueOf(line));

@@ -34,6 +34,9 @@ struct TreeMemory
 {
     long pssKb = 0;
     long ussKb = 0;
+    // Processes of the tree whose memory could not be read: a page's process that the engine has made
+    // unreadable to its own user, for a while, as it starts.
+    int unreadable = 0;
 };
 TreeMemory treeMemory(qint64 root);
 

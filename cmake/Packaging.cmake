@@ -16,7 +16,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUELVARO_SITE_BASE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, xdg-utils")
 # The toolkit's Wayland platform: without it the program still runs in a Wayland session, through the
-# session's X server, after a warning on every start. (README, "Platforms".)
+# session's X server, after a warning on every start. (docs/platforms.md.)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # The AppArmor profile (see Install.cmake): a configuration file of the system's, loaded as the package
 # is installed and unloaded as it is removed.

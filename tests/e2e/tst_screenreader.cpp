@@ -42,6 +42,10 @@ private:
     // Starts the program and makes its window active; true once Orca has named the control with the
     // focus.
     bool startAndHear(Program &program, const QString &executable = {});
+    // Makes the window active (having left it first, with `leaveFirst`) and waits until Orca names the
+    // control with the focus. A person who hears nothing, as from a reader still settling in on a
+    // loaded machine, leaves the window and comes back once more.
+    bool activateAndHear(const Window &window, bool leaveFirst);
     // Presses `keys` and waits until Orca says `text` in answer.
     bool pressAndHear(const QString &keys, const QString &text, std::chrono::milliseconds timeout = 10s);
     // Starts Orca's say-all and waits until it has read each of `lines`, in any order.
@@ -71,13 +75,22 @@ bool tst_ScreenReader::startAndHear(Program &program, const QString &executable)
     if (!program.start(executable))
         return false;
     const Window window = program.waitForWindow();
-    if (window.isNull())
-        return false;
-    const qsizetype before = m_reader->spoken().size();
-    activate(window);
-    if (m_reader->waitToSay(design::Exit.toString(), before, 20s))
-        return true;
-    qWarning().noquote() << "As the window became active Orca said:" << m_reader->spoken().mid(before);
+    return !window.isNull() && activateAndHear(window, false);
+}
+
+bool tst_ScreenReader::activateAndHear(const Window &window, bool leaveFirst)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (leaveFirst || attempt > 0) {
+            tool(u"xdotool"_s, {u"windowminimize"_s, u"--sync"_s, window.id});
+            QTest::qWait(500);
+        }
+        const qsizetype before = m_reader->spoken().size();
+        activate(window);
+        if (m_reader->waitToSay(design::Exit.toString(), before, 20s))
+            return true;
+        qWarning().noquote() << "As the window became active Orca said:" << m_reader->spoken().mid(before);
+    }
     return false;
 }
 
@@ -236,19 +249,8 @@ void tst_ScreenReader::readsThePageWithTheReaderStartedAfter()
     m_reader = std::make_unique<ScreenReader>();
     QVERIFY2(m_reader->why().isEmpty(), qPrintable(m_reader->why()));
     // The person comes back to the window from wherever the reader was started. (Orca meeting a
-    // window already active takes the focus the web engine claims for its page, which it is not.) A
-    // person who hears nothing, as from a reader still settling in on a loaded machine, does so again.
-    bool heard = false;
-    for (int comeBack = 0; comeBack < 2 && !heard; ++comeBack) {
-        tool(u"xdotool"_s, {u"windowminimize"_s, u"--sync"_s, window.id});
-        QTest::qWait(500);
-        const qsizetype before = m_reader->spoken().size();
-        activate(window);
-        heard = m_reader->waitToSay(design::Exit.toString(), before, 20s);
-        if (!heard)
-            qWarning().noquote() << "As the window became active Orca said:" << m_reader->spoken().mid(before);
-    }
-    QVERIFY2(heard, "Orca did not name the control with the focus");
+    // window already active takes the focus the web engine claims for its page, which it is not.)
+    QVERIFY2(activateAndHear(window, true), "Orca did not name the control with the focus");
     QVERIFY(goToThePage(3));
     QVERIFY(sayAllReads({RecipeCatalogue::title(3), NoText}));
     // The page itself is there for it too, as the engine offers it: its document, with the page's

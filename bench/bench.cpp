@@ -178,7 +178,7 @@ struct SelectionRun
     bool lastPageShown = false;
 };
 
-// What is being measured, as it goes: the figures come at the end, some 18 minutes later.
+// What is being measured, as it goes: the figures come at the end, some 22 minutes later.
 template <class... Args> void progress(const char *format, Args... args)
 {
     std::fprintf(stderr, format, args...);

@@ -18,28 +18,42 @@ namespace desktop {
 
 using namespace detail;
 
+namespace {
+
+QList<qint64> childrenOf(qint64 parent)
+{
+    QList<qint64> found;
+    for (const QString &child :
+         ask(u"pgrep"_s, {u"-P"_s, QString::number(parent)}).value_or(QString()).split(u'\n', Qt::SkipEmptyParts))
+        found.append(child.toLongLong());
+    return found;
+}
+
+} // namespace
+
 QString programPath()
 {
     return QString::fromUtf8(QUELVARO_PROGRAM);
 }
 
+QList<qint64> engineProcesses(const Program &program)
+{
+    QList<qint64> found = childrenOf(program.pid());
+    for (qsizetype i = 0; i < found.size(); ++i)
+        found += childrenOf(found.at(i));
+    return found;
+}
+
 QList<qint64> pageProcesses(const Program &program)
 {
-    const auto children = [](qint64 parent) {
-        QList<qint64> found;
-        for (const QString &child :
-             ask(u"pgrep"_s, {u"-P"_s, QString::number(parent)}).value_or(QString()).split(u'\n', Qt::SkipEmptyParts))
-            found.append(child.toLongLong());
-        return found;
-    };
     QList<qint64> pages;
     // Below the zygotes, the program's own children.
     QList<qint64> below;
-    for (const qint64 zygote : children(program.pid()))
-        below += children(zygote);
+    for (const qint64 zygote : childrenOf(program.pid()))
+        below += childrenOf(zygote);
     while (!below.isEmpty()) {
         const qint64 process = below.takeFirst();
-        const QList<qint64> next = children(process);
+        const QList<qint64> next = childrenOf(process);
         if (next.isEmpty())
             pages.append(process);
         below += next;

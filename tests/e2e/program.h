@@ -62,6 +62,8 @@ QString programPath();
 // and starting none of their own. (Forked, they keep the zygote's command line, so their place in the
 // tree is what tells them; with the sandbox, a zygote of the sandbox's own stands between.)
 QList<qint64> pageProcesses(const Program &program);
+// Every process below the program's: its web engine's.
+QList<qint64> engineProcesses(const Program &program);
 
 // The visible top-level windows of a program: its main window, and any menu, hint or box it shows.
 int visibleWindows(const Program &program);

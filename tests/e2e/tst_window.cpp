@@ -20,18 +20,6 @@ using namespace desktop;
 
 namespace {
 
-// The program's processes below it: its web engine's.
-QList<qint64> descendants(qint64 pid)
-{
-    QList<qint64> found;
-    for (const QString &child :
-         ask(u"pgrep"_s, {u"-P"_s, QString::number(pid)}).value_or(QString()).split(u'\n', Qt::SkipEmptyParts)) {
-        found.append(child.toLongLong());
-        found += descendants(child.toLongLong());
-    }
-    return found;
-}
-
 bool isRunning(qint64 pid)
 {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
@@ -41,7 +29,7 @@ bool isRunning(qint64 pid)
 // code 0, and its web engine's processes with it.
 void endsInOrder(Program &program, const std::function<void()> &close)
 {
-    const QList<qint64> engine = descendants(program.pid());
+    const QList<qint64> engine = engineProcesses(program);
     close();
     const std::optional<int> code = program.waitForExit();
     QVERIFY2(code.has_value(), "the program did not end");

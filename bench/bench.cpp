@@ -131,19 +131,26 @@ QPoint firstTitle(const XDisplay &display, double scale)
     return at + inWindow * scale;
 }
 
+// Once the program's window is painted, a click on title 1; then, for either, until page 1 is on the
+// screen.
+bool showFirstPage(XDisplay &display, bool quelvaro, double scale)
+{
+    if (quelvaro) {
+        if (!waitForPaint(display))
+            return false;
+        const QPoint title = firstTitle(display, scale);
+        display.click(title.x(), title.y());
+    }
+    return waitForPage(display, 1, 30s);
+}
+
 // Process start, a click on title 1 as soon as the window is painted, until page 1 is on the screen;
 // the bare view loads page 1 at its own start.
 double measureFirstPage(XDisplay &display, const Programs &programs, bool quelvaro, double scale)
 {
     waitForEmptyScreen(display);
     Run run(quelvaro ? programs.quelvaro : programs.webview, quelvaro ? QStringList() : QStringList{programs.pages});
-    if (quelvaro) {
-        if (!waitForPaint(display))
-            return -1;
-        const QPoint title = firstTitle(display, scale);
-        display.click(title.x(), title.y());
-    }
-    if (!waitForPage(display, 1, 30s))
+    if (!showFirstPage(display, quelvaro, scale))
         return -1;
     return run.elapsedMs();
 }
@@ -281,13 +288,7 @@ RestRun measureRest(XDisplay &display, const Programs &programs, bool quelvaro, 
     RestRun result;
     waitForEmptyScreen(display);
     Run run(quelvaro ? programs.quelvaro : programs.webview, quelvaro ? QStringList() : QStringList{programs.pages});
-    if (quelvaro) {
-        if (!waitForPaint(display))
-            return result;
-        const QPoint title = firstTitle(display, scale);
-        display.click(title.x(), title.y());
-    }
-    if (!waitForPage(display, 1, 30s))
+    if (!showFirstPage(display, quelvaro, scale))
         return result;
     display.movePointer(display.width() - 1, display.height() - 1);
     QThread::sleep(static_cast<unsigned long>(Settle.count()));

@@ -38,6 +38,10 @@ constexpr int CallTimeoutMs = 5000;
 QString roleName(Role role)
 {
     switch (role) {
+    case Role::Frame:
+        return u"window"_s;
+    case Role::Heading:
+        return u"heading"_s;
     case Role::Label:
         return u"label"_s;
     case Role::List:
@@ -46,6 +50,8 @@ QString roleName(Role role)
         return u"page tab"_s;
     case Role::PushButton:
         return u"push button"_s;
+    case Role::Text:
+        return u"text"_s;
     case Role::DocumentWeb:
         return u"page document"_s;
     }
@@ -108,6 +114,18 @@ Control Control::missing(QByteArray why)
 QString Control::name() const
 {
     return property(m_bus, m_service, m_path, u"Name"_s).value_or(QVariant()).toString();
+}
+
+bool Control::isActive() const
+{
+    // The bus's state set: two words of bits, "active" the second bit of the first.
+    constexpr uint Active = 1U << 1;
+    const std::optional<QVariant> answer = call(m_bus, m_service, m_path, AccessibleInterface, u"GetState"_s);
+    if (!answer)
+        return false;
+    QList<uint> words;
+    answer->value<QDBusArgument>() >> words;
+    return !words.isEmpty() && (words.constFirst() & Active) != 0;
 }
 
 Control Control::child(int index) const

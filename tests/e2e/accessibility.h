@@ -20,10 +20,15 @@ QStringList withAccessibility(QStringList environment = {});
 
 // The kinds of control the tests look for, by their numbers on the accessibility bus.
 enum class Role : uint {
+    // A window.
+    Frame = 23,
     Label = 29,
     List = 31,
     PageTab = 37,
     PushButton = 43,
+    // A plain text, read-only or not: the page's text for a screen reader among them.
+    Text = 61,
+    Heading = 83,
     // The document of the page a web view shows.
     DocumentWeb = 95,
 };
@@ -38,6 +43,8 @@ public:
     // What was looked for and not found.
     const char *why() const { return m_why.constData(); }
     QString name() const;
+    // Whether it is the active window, or in it, as a screen reader learns it.
+    bool isActive() const;
     Control child(int index) const;
     Control parent() const;
     // Where it stands on the screen; empty when it is not shown.

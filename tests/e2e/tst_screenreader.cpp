@@ -45,15 +45,17 @@ private:
     // Makes the window active (having left it first, with `leaveFirst`) and waits until Orca names the
     // control with the focus. A person who hears nothing, as from a reader still settling in on a
     // loaded machine, leaves the window and comes back once more.
-    bool activateAndHear(const Window &window, bool leaveFirst);
+    bool activateAndHear(const Program &program, const Window &window, bool leaveFirst);
     // Presses `keys` and waits until Orca says `text` in answer.
     bool pressAndHear(const QString &keys, const QString &text, std::chrono::milliseconds timeout = 10s);
     // Starts Orca's say-all and waits until it has read each of `lines`, in any order.
     bool sayAllReads(const QStringList &lines);
     // From the Exit button, selects `title` (2 or later) in the list as a person does.
     bool selectTitle(int title);
-    // And goes on into its page.
-    bool goToThePage(int title);
+    // Waits, as a person listens to the title, until the page's text for the reader is that title's.
+    static bool pageTextComes(const Program &program, int title);
+    // Goes on from a selected `title` into its page, once it has come: Orca says its title.
+    bool goToThePage(const Program &program, int title);
 
     std::unique_ptr<ScreenReader> m_reader;
 };
@@ -75,15 +77,20 @@ bool tst_ScreenReader::startAndHear(Program &program, const QString &executable)
     if (!program.start(executable))
         return false;
     const Window window = program.waitForWindow();
-    return !window.isNull() && activateAndHear(window, false);
+    return !window.isNull() && activateAndHear(program, window, false);
 }
 
-bool tst_ScreenReader::activateAndHear(const Window &window, bool leaveFirst)
+bool tst_ScreenReader::activateAndHear(const Program &program, const Window &window, bool leaveFirst)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (leaveFirst || attempt > 0) {
+            // Left for certain: the program has told the bus, as it tells the reader, that its window is
+            // no longer active. (Activated again before that, it would have nothing new to tell.)
             tool(u"xdotool"_s, {u"windowminimize"_s, u"--sync"_s, window.id});
-            QTest::qWait(500);
+            AccessibleControls controls(program);
+            const Control frame = controls.find(Role::Frame, design::Caption.toString());
+            if (!frame || !retryUntil([&] { return !frame.isActive(); }, 10000))
+                qWarning("The window did not become inactive: %s", frame ? "it stayed active" : frame.why());
         }
         const qsizetype before = m_reader->spoken().size();
         activate(window);
@@ -124,8 +131,7 @@ void tst_ScreenReader::readsTheTitlesAndThePage()
     QVERIFY(pressAndHear(u"Down"_s, RecipeCatalogue::title(3)));
 
     // Tab into the page, once it has come: Orca says the page's name, its recipe's title.
-    QTest::qWait(1000);
-    QVERIFY(pressAndHear(u"Tab"_s, RecipeCatalogue::title(3)));
+    QVERIFY(goToThePage(program, 3));
 
     // Orca's flat review reads the screen line by line from where the focus is: the page's own lines
     // come, down to the note under its heading. (The keypad's 8 and 9 with Num Lock off, as Orca's
@@ -180,21 +186,26 @@ bool tst_ScreenReader::selectTitle(int title)
     return true;
 }
 
-bool tst_ScreenReader::goToThePage(int title)
+bool tst_ScreenReader::pageTextComes(const Program &program, int title)
 {
-    if (!selectTitle(title))
-        return false;
-    // As a person listens to the title before going on: the page comes meanwhile. Into the page:
-    // its title.
-    QTest::qWait(1000);
-    return pressAndHear(u"Tab"_s, RecipeCatalogue::title(title));
+    AccessibleControls controls(program);
+    const Control text = controls.find(Role::Text, RecipeCatalogue::title(title));
+    if (!text)
+        qWarning("%s", text.why());
+    return bool(text);
+}
+
+bool tst_ScreenReader::goToThePage(const Program &program, int title)
+{
+    return pageTextComes(program, title) && pressAndHear(u"Tab"_s, RecipeCatalogue::title(title));
 }
 
 void tst_ScreenReader::readsThePageAloud()
 {
     Program program;
     QVERIFY(startAndHear(program));
-    QVERIFY(goToThePage(2));
+    QVERIFY(selectTitle(2));
+    QVERIFY(goToThePage(program, 2));
     // Down reads the page line by line, from its title on.
     QVERIFY(pressAndHear(u"Down"_s, u"方名"_s));
     QVERIFY(pressAndHear(u"Down"_s, u"主治"_s));
@@ -204,11 +215,10 @@ void tst_ScreenReader::readsThePageAloud()
     // Back to the list and on to the next recipe: the page read is the new one.
     QVERIFY(pressAndHear(u"shift+Tab"_s, design::ListName.toString()));
     QVERIFY(pressAndHear(u"Down"_s, RecipeCatalogue::title(3)));
-    QTest::qWait(1000);
-    QVERIFY(pressAndHear(u"Tab"_s, RecipeCatalogue::title(3)));
+    QVERIFY(goToThePage(program, 3));
     // Orca 49 and later start say-all where they last read, in whichever text (here the last page's
     // end); Ctrl+Home tells them the top, where the page's text already stands, and they read its first
-    // line. Orca before 49 reads a text from its own caret and says nothing for a move to where it is.
+    // line. Orca before 49 reads a text from its own caret, which a new page puts at its top.
     if (m_reader->version() >= 49) {
         // Held as a person holds it. Orca takes the move for Ctrl+Home's only while Ctrl+Home is the last
         // key it has met, and on a loaded machine it can meet the move after Ctrl's release: a person who
@@ -222,9 +232,6 @@ void tst_ScreenReader::readsThePageAloud()
                 qWarning().noquote() << "After Ctrl+Home Orca said:" << m_reader->spoken().mid(before);
         }
         QVERIFY2(heard, "Orca said nothing of the page's top for Ctrl+Home");
-    } else {
-        key(u"ctrl+Home"_s);
-        QTest::qWait(1000);
     }
     QVERIFY(sayAllReads({RecipeCatalogue::title(3), NoText}));
 
@@ -232,8 +239,7 @@ void tst_ScreenReader::readsThePageAloud()
     // engine's stops from there).
     QVERIFY(pressAndHear(u"shift+Tab"_s, design::ListName.toString()));
     QVERIFY(pressAndHear(u"Home"_s, RecipeCatalogue::title(1)));
-    QTest::qWait(1000);
-    QVERIFY(pressAndHear(u"Tab"_s, RecipeCatalogue::title(1)));
+    QVERIFY(goToThePage(program, 1));
     QVERIFY(pressAndHear(u"Tab"_s, u"document"_s));
 }
 
@@ -250,8 +256,9 @@ void tst_ScreenReader::readsThePageWithTheReaderStartedAfter()
     QVERIFY2(m_reader->why().isEmpty(), qPrintable(m_reader->why()));
     // The person comes back to the window from wherever the reader was started. (Orca meeting a
     // window already active takes the focus the web engine claims for its page, which it is not.)
-    QVERIFY2(activateAndHear(window, true), "Orca did not name the control with the focus");
-    QVERIFY(goToThePage(3));
+    QVERIFY2(activateAndHear(program, window, true), "Orca did not name the control with the focus");
+    QVERIFY(selectTitle(3));
+    QVERIFY(goToThePage(program, 3));
     QVERIFY(sayAllReads({RecipeCatalogue::title(3), NoText}));
     // The page itself is there for it too, as the engine offers it: its document, with the page's
     // parts in it.

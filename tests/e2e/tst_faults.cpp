@@ -326,11 +326,20 @@ void tst_Faults::missingPageFolder()
     start(copy, program);
     if (QTest::currentTestFailed())
         return;
-    // Nothing shows to wait on; the view's failed loads are done within a second of each selection.
+    // Each selection shows the engine's own page for a file it cannot read, under the page's address.
+    const auto errorPageShows = [&](int page) {
+        const Control document =
+            m_controls->find(Role::DocumentWeb, u"quelvaro-page://pages/medic_wine%1.html"_s.arg(page));
+        const Control heading = m_controls->find(Role::Heading);
+        if (!document || !heading)
+            qWarning("%s", document ? heading.why() : document.why());
+        return document && heading;
+    };
     QVERIFY(click(m_main.titles.child(0)));
-    QTest::qWait(1500);
+    QVERIFY(errorPageShows(1));
+    keepScreenshot(screenshot().copy(frameGeometry(m_main.window)), u"missing-page-folder"_s);
     key(u"Down"_s);
-    QTest::qWait(1000);
+    QVERIFY(errorPageShows(2));
     QCOMPARE(visibleWindows(program), 1);
     key(u"alt+F4"_s);
     QCOMPARE(program.waitForExit().value_or(-1), 0);
@@ -339,15 +348,20 @@ void tst_Faults::missingPageFolder()
 void tst_Faults::pageProcessEndedOrStopped_data()
 {
     QTest::addColumn<int>("signal");
+    // What the program's log says of what it did: at once, and once the next page is asked for.
+    QTest::addColumn<QString>("toldAtOnce");
+    QTest::addColumn<QString>("toldForTheNext");
     // Killed, the page's process takes its page with it: a fresh view shows it again.
-    QTest::newRow("killed") << int(SIGKILL);
+    QTest::newRow("killed") << int(SIGKILL) << u"shows again in a fresh view (1 of 3)"_s << QString();
     // Stopped, it leaves its page's picture, and would hold up the next page until it is ended.
-    QTest::newRow("stopped") << int(SIGSTOP);
+    QTest::newRow("stopped") << int(SIGSTOP) << QString() << u"its process is ended so that"_s;
 }
 
 void tst_Faults::pageProcessEndedOrStopped()
 {
     QFETCH(int, signal);
+    QFETCH(QString, toldAtOnce);
+    QFETCH(QString, toldForTheNext);
     ProgramCopy copy;
     copy.writeColourPages();
     Program program(withAccessibility());
@@ -360,13 +374,15 @@ void tst_Faults::pageProcessEndedOrStopped()
     QVERIFY(!renderers.isEmpty());
     for (const qint64 renderer : renderers)
         ::kill(pid_t(renderer), signal);
-    // The process's end reaches the program within milliseconds; by half a second the view has gone
-    // and come back.
-    QTest::qWait(500);
+    const auto told = [&](const QString &line) { return program.errorOutput().contains(line); };
+    if (!toldAtOnce.isEmpty())
+        QVERIFY2(retryUntil([&] { return told(toldAtOnce); }, 10000), qPrintable(program.errorOutput()));
     QCOMPARE(shownPage(7), 7);
     QVERIFY(!program.waitForExit(0ms).has_value());
     key(u"Down"_s);
     QCOMPARE(shownPage(8), 8);
+    if (!toldForTheNext.isEmpty())
+        QVERIFY2(told(toldForTheNext), qPrintable(program.errorOutput()));
     QCOMPARE(visibleWindows(program), 1);
 }
 

@@ -22,6 +22,20 @@ QImage screenshot()
     return QImage::fromData(detail::toolOutput(u"import"_s, {u"-window"_s, u"root"_s, u"png:-"_s}), "PNG");
 }
 
+bool isDrawn(const QImage &image)
+{
+    if (image.isNull())
+        return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != first)
+                return true;
+        }
+    }
+    return false;
+}
+
 QString keepScreenshot(const QImage &image, const QString &name)
 {
     const QString folder = QDir::current().absoluteFilePath(u"screenshots"_s);

@@ -3,6 +3,7 @@
 #include "designvalues.h"
 #include "program.h"
 #include "screen.h"
+#include "tools.h"
 #include "virtualdisplay.h"
 #include "window.h"
 
@@ -70,21 +71,27 @@ void tst_Placement::centredOnEveryStart()
             QVERIFY(program.start());
             const Window window = program.waitForWindow();
             QVERIFY2(!window.isNull(), qPrintable(program.errorOutput()));
-            // The first paint, and the window manager's last word on the frame, come just after the
-            // window is taken in; the place must hold from then on.
-            QTest::qWait(1000);
-            const QRect outer = frameGeometry(window);
-            const QPoint centred(screen.width() / 2 - outer.width() / 2, screen.height() / 2 - outer.height() / 2);
             const QString where =
                 u"desktop %1, start %2%3"_s.arg(desktopNumber).arg(start).arg(busy ? u", busy"_s : u""_s);
-            QVERIFY2(outer.size() == design::OuterSize, qPrintable(where));
-            if (outer.topLeft() != centred) {
-                keepScreenshot(screenshot(), u"placement-wrong"_s);
-                QFAIL(qPrintable(u"%1: the window opened at %2,%3 instead of %4,%5"_s.arg(where)
-                                     .arg(outer.x())
-                                     .arg(outer.y())
-                                     .arg(centred.x())
-                                     .arg(centred.y())));
+            // The place is the centre from the window's first paint on: where it is seen drawn, and
+            // still a while after, when the window manager has had its last word on the frame.
+            QVERIFY2(retryUntil([&] { return isDrawn(screenshot().copy(frameGeometry(window))); }, 10000),
+                     qPrintable(where + u": the window was never drawn"_s));
+            for (const char *when : {"it was first seen drawn", "a second later"}) {
+                if (qstrcmp(when, "a second later") == 0)
+                    QTest::qWait(1000); // nothing may move it
+                const QRect outer = frameGeometry(window);
+                const QPoint centred(screen.width() / 2 - outer.width() / 2, screen.height() / 2 - outer.height() / 2);
+                QVERIFY2(outer.size() == design::OuterSize, qPrintable(where));
+                if (outer.topLeft() != centred) {
+                    keepScreenshot(screenshot(), u"placement-wrong"_s);
+                    QFAIL(qPrintable(u"%1: the window stood at %2,%3 instead of %4,%5 when %6"_s.arg(where)
+                                         .arg(outer.x())
+                                         .arg(outer.y())
+                                         .arg(centred.x())
+                                         .arg(centred.y())
+                                         .arg(QLatin1StringView(when))));
+                }
             }
         }
     }

@@ -115,6 +115,9 @@ private:
 
 bool tst_SkinWindow::start(const QStringList &environment)
 {
+    // Away from where the window opens, before it does, so that nothing shows a look under the pointer
+    // unasked.
+    movePointer(QPoint(5, 5));
     m_program = std::make_unique<Program>(environment);
     m_controls = std::make_unique<AccessibleControls>(*m_program);
     m_window = m_program->startActive();
@@ -124,10 +127,6 @@ bool tst_SkinWindow::start(const QStringList &environment)
     }
     m_outer = clientGeometry(m_window);
     m_client = clientArea(m_window);
-    // Away from the window, so that nothing shows a look under the pointer unasked. (Nothing to wait
-    // on: 300 ms covers the frame's pointer check, every 250 ms, and the repaint after it.)
-    movePointer(QPoint(5, 5));
-    QTest::qWait(300);
     return true;
 }
 

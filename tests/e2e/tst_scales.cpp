@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <csignal>
 #include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace desktop;
@@ -120,14 +121,12 @@ struct Started
 
 Started startOn(const QStringList &environment = {})
 {
+    // Away from where the window opens, before it does, so that nothing shows a look under the pointer.
+    movePointer(QPoint(1, 1));
     Started started{std::make_unique<Program>(environment), {}, {}};
     started.window = started.program->startActive();
     if (!started.window.isNull())
         started.outer = clientGeometry(started.window);
-    // Away from the window, so that nothing shows a look under the pointer. (300 ms covers the frame's
-    // pointer check, every 250 ms, and the repaint after it.)
-    movePointer(QPoint(1, 1));
-    QTest::qWait(300);
     return started;
 }
 
@@ -467,11 +466,15 @@ void tst_Scales::oneScaleAtEverySetting()
                              client.size() * scale);
         // The list is the third stop from the Exit button; Home shows the first recipe.
         key(u"Tab Tab Tab Home"_s);
+        // Once the page stands still: its lines where they were on the screenshot before.
         QImage shot;
-        QTRY_VERIFY_WITH_TIMEOUT(inkLineTops(shot = screenshot(), pageArea).size() >= Lines, 15000);
-        // Once the page stands still.
-        QTest::qWait(500);
-        shot = screenshot();
+        QList<int> shown;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QList<int> before = std::exchange(shown, inkLineTops(shot = screenshot(), pageArea));
+                return shown.size() >= Lines && shown == before;
+            }(),
+            15000);
         keepScreenshot(shot.copy(started.outer), u"scales-page-"_s + setting.tag);
         const QList<int> tops = inkLineTops(shot, pageArea).first(Lines);
         if (designTops.isEmpty()) {

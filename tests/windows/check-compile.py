@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Compiles every source of src/ for Windows, as far as a syntax and type check goes.
+"""Compiles every source of src/ and tools/ for Windows, as far as a syntax and type check goes.
 
   check-compile.py <compile_commands.json> <source folder> [MinGW C++ compiler]
 
@@ -90,7 +90,8 @@ def main():
     if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
     commands_file = Path(sys.argv[1])
-    sources = Path(sys.argv[2]).resolve() / "src"
+    root = Path(sys.argv[2]).resolve()
+    folders = [root / "src", root / "tools"]
     compiler = sys.argv[3] if len(sys.argv) == 4 else "x86_64-w64-mingw32-g++"
     if not shutil.which(compiler):
         sys.exit(f"FAIL: no {compiler} (scripts/setup.sh --test installs g++-mingw-w64-x86-64)")
@@ -100,10 +101,10 @@ def main():
     entries = [
         entry
         for entry in json.loads(commands_file.read_text(encoding="utf-8"))
-        if Path(entry["file"]).resolve().is_relative_to(sources)
+        if any(Path(entry["file"]).resolve().is_relative_to(folder) for folder in folders)
     ]
     if not entries:
-        sys.exit(f"FAIL: {commands_file} compiles no source of {sources}")
+        sys.exit(f"FAIL: {commands_file} compiles no source of {root}/src")
 
     failures = 0
     windows = 0
@@ -114,7 +115,7 @@ def main():
             windows += reaches_windows
             if result.returncode != 0:
                 failures += 1
-                print(f"FAIL: {Path(source).relative_to(sources.parent)}", file=sys.stderr)
+                print(f"FAIL: {Path(source).resolve().relative_to(root)}", file=sys.stderr)
                 print(shlex.join(command), file=sys.stderr)
                 print(result.stdout + result.stderr, file=sys.stderr)
     if failures:

@@ -19,7 +19,7 @@ if [ "${1:-}" = "--test" ]; then
         xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick xclip
         # a Wayland session inside the virtual X server, and the toolkit's Wayland platform
         weston qt6-wayland
-        clang-format clang-tidy
+        clang-format clang-tidy clazy
         # the desktop's own checks: icons, Windows resources and code, entries, packages, accessibility
         icoutils binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file
         dbus at-spi2-core python3-pyatspi

@@ -36,8 +36,9 @@ private:
 class PageControl : public QTabWidget
 {
     Q_OBJECT
-    // The row of tab buttons takes this much; the rest of the control is the page area.
-    Q_PROPERTY(int tabRowHeight READ tabRowHeight WRITE setTabRowHeight)
+    // The row of tab buttons takes this much; the rest of the control is the page area. Set once, by the
+    // window's description: nothing follows its changes.
+    Q_PROPERTY(int tabRowHeight READ tabRowHeight WRITE setTabRowHeight) // clazy:exclude=qproperty-without-notify
 
 public:
     explicit PageControl(QWidget *parent = nullptr);

@@ -510,6 +510,8 @@ bool RecipePage::eventFilter(QObject *watched, QEvent *event)
     // turned down as soon as the engine has handed it over. (A <select>'s list and the context menu
     // are pop-ups of the page's own, not dialogs.)
     if (event->type() == QEvent::ChildPolished) {
+        // (Polished, the child is whole: the cast is sound, unlike for a child just added.)
+        // clazy:excludeall=child-event-qobject-cast
         if (auto *dialog = qobject_cast<QDialog *>(static_cast<QChildEvent *>(event)->child())) {
             qCInfo(lcPage, "Refused a window of the view's own (%s) to %s", dialog->metaObject()->className(),
                    qPrintable(m_folder.fileAddress(url()).toDisplayString()));

@@ -17,7 +17,9 @@ namespace viewer {
 class PageView
 {
 public:
+    PageView() = default;
     virtual ~PageView() = default;
+    Q_DISABLE_COPY_MOVE(PageView)
 
     // The view itself, a child of the parent it was made for, which owns it.
     virtual QWidget *widget() = 0;
@@ -47,7 +49,9 @@ struct PageViewEvents
 class PageViewFactory
 {
 public:
+    PageViewFactory() = default;
     virtual ~PageViewFactory() = default;
+    Q_DISABLE_COPY_MOVE(PageViewFactory)
 
     // Until its first page the view shows `background` alone. Its pages may reach the files of
     // `pageFolder` and of the folders below it, and nothing else.

@@ -13,8 +13,9 @@ namespace viewer {
 class PageReading;
 class PageView;
 
-// The web engine behind the page view cannot start: its module is missing or cannot be loaded.
-class EngineUnavailable : public std::runtime_error
+// The web engine behind the page view cannot start: its module is missing or cannot be loaded. (Thrown,
+// it is copied as exceptions are.)
+class EngineUnavailable : public std::runtime_error // clazy:exclude=copyable-polymorphic
 {
 public:
     using std::runtime_error::runtime_error;

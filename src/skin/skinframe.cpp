@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QStyleHints>
 #include <QSurfaceFormat>
 #include <QWindow>
 
@@ -281,12 +282,25 @@ void SkinFrame::press(CaptionButton button)
 QMenu *SkinFrame::windowMenu()
 {
     if (!m_menu) {
-        m_menu = makeWindowMenu(m_window, m_buttons.contains(Minimize), m_windowSystem.movesWithoutButton);
+        m_menu = makeWindowMenu(m_window, m_buttons.contains(Minimize), m_windowSystem);
         m_menu->setProperty(WindowMenuProperty, true);
+        connect(m_menu, &QMenu::aboutToHide, this, &SkinFrame::windowMenuClosing);
         // The menu held the pointer: where it closes, the window is told of no entering.
         connect(m_menu, &QMenu::aboutToHide, this, &SkinFrame::wakeCaptionTimer);
     }
     return m_menu;
+}
+
+void SkinFrame::windowMenuClosing()
+{
+    // The menu a click on the icon opened holds the pointer; the second click of a double click on the
+    // icon closes the menu, pressed over the icon, and then the window, as on a system caption.
+    const QRect icon(m_window->mapToGlobal(iconRect().topLeft()), iconRect().size());
+    if (m_sinceIconPress.isValid()
+        && !m_sinceIconPress.hasExpired(QGuiApplication::styleHints()->mouseDoubleClickInterval())
+        && (QGuiApplication::mouseButtons() & Qt::LeftButton) && icon.contains(QCursor::pos()))
+        QTimer::singleShot(0, this, [this] { press(Close); });
+    m_sinceIconPress.invalidate();
 }
 
 void SkinFrame::showWindowMenu(const QPoint &globalPosition)
@@ -383,9 +397,16 @@ bool SkinFrame::eventFilter(QObject *watched, QEvent *event)
         return buttonPressed(*static_cast<QMouseEvent *>(event));
     case QEvent::MouseButtonRelease:
         return buttonReleased(*static_cast<QMouseEvent *>(event));
-    case QEvent::MouseButtonDblClick:
-        // A double click on the caption would maximize: the window has no maximize box.
-        return captionRect().contains(static_cast<QMouseEvent *>(event)->position().toPoint());
+    case QEvent::MouseButtonDblClick: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        // A double click on the icon closes the window, as on a system caption; on the rest of the
+        // caption it would maximize, and the window has no maximize box.
+        if (mouse->button() == Qt::LeftButton && iconRect().contains(mouse->position().toPoint())) {
+            press(Close);
+            return true;
+        }
+        return captionRect().contains(mouse->position().toPoint());
+    }
     default:
         return false;
     }
@@ -407,12 +428,22 @@ void SkinFrame::pointerMoved(const QMouseEvent &mouse)
 bool SkinFrame::buttonPressed(const QMouseEvent &mouse)
 {
     const QPoint at = mouse.position().toPoint();
-    if (mouse.button() != Qt::LeftButton || !captionRect().contains(at))
+    if (!captionRect().contains(at))
         return false;
-    if (const CaptionButton button = buttonAt(mouse.position()); button != None) {
+    const CaptionButton button = buttonAt(mouse.position());
+    if (mouse.button() == Qt::RightButton) {
+        // As on a system caption: the window menu at the pointer, anywhere but on a button.
+        if (button == None)
+            showWindowMenu(mouse.globalPosition().toPoint());
+        return true;
+    }
+    if (mouse.button() != Qt::LeftButton)
+        return false;
+    if (button != None) {
         m_pressed = button;
         m_window->update(captionRect());
     } else if (iconRect().contains(at)) {
+        m_sinceIconPress.start();
         showWindowMenu(m_window->mapToGlobal(QPoint(iconRect().left(), m_skin.captionHeight)));
     } else {
         m_dragPending = true;

@@ -4,6 +4,7 @@
 #include "platform/windowsystem.h"
 #include "skin/skin.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -67,6 +68,8 @@ private:
     bool buttonReleased(const QMouseEvent &mouse);
     void press(CaptionButton button);
     void showWindowMenu(const QPoint &globalPosition);
+    // The window menu closes: by the second click of a double click on the icon among others.
+    void windowMenuClosing();
     QString hintText(CaptionButton button) const;
 
     QWidget *m_window;
@@ -80,6 +83,8 @@ private:
     CaptionButton m_hovered = None;
     CaptionButton m_pressed = None;
     bool m_dragPending = false;
+    // Since the click on the icon that opened the window menu.
+    QElapsedTimer m_sinceIconPress;
     QPoint m_lastPointer;
     QTimer m_captionTimer;
     CaptionHintSchedule m_schedule;

@@ -61,6 +61,19 @@ QList<qint64> pageProcesses(const Program &program)
     return pages;
 }
 
+Window shownMenu(const Program &program, const Window &main)
+{
+    const QStringList ids = ask(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                               QString::number(program.pid()), u"--name"_s, u""_s})
+                                .value_or(QString())
+                                .split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &id : ids) {
+        if (id != main.id && clientGeometry({id}).height() > 40)
+            return {id};
+    }
+    return {};
+}
+
 int visibleWindows(const Program &program)
 {
     return int(ask(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,

@@ -67,5 +67,8 @@ QList<qint64> engineProcesses(const Program &program);
 
 // The visible top-level windows of a program: its main window, and any menu, hint or box it shows.
 int visibleWindows(const Program &program);
+// The program's menu on the screen, other than its main window: a visible window taller than a hint.
+// None while it shows none.
+Window shownMenu(const Program &program, const Window &main);
 
 } // namespace desktop

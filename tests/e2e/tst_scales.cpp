@@ -331,17 +331,7 @@ void tst_Scales::windowMenuMoveStartsWhereThePointerIs()
     click(icon.center());
     // The menu: the program's other visible window (a popup, which no window manager takes in).
     Window menu;
-    QTRY_VERIFY([&] {
-        const QStringList ids = ask(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
-                                                   QString::number(started.program->pid()), u"--name"_s, u""_s})
-                                    .value_or(QString())
-                                    .split(u'\n', Qt::SkipEmptyParts);
-        for (const QString &id : ids) {
-            if (id != started.window.id && clientGeometry({id}).height() > 40)
-                menu = {id};
-        }
-        return !menu.isNull();
-    }());
+    QTRY_VERIFY(!(menu = shownMenu(*started.program, started.window)).isNull());
     const QRect items = clientGeometry(menu);
     // Restore (disabled), Move, Minimize, Maximize, a line and Close: Move is the second of five rows
     // of about the same height.

@@ -7,8 +7,10 @@
 #include "processusage.h"
 #include "program.h"
 #include "screen.h"
+#include "skin/framegeometry.h"
 #include "skinlayout.h"
 #include "tools.h"
+#include "virtualdisplay.h"
 #include "window.h"
 
 #include <QTest>
@@ -92,7 +94,11 @@ private slots:
     void tabRowShowsTheFocus();
     void captionButtons();
     void captionDragMovesTheWindow();
+    void windowMenu_data();
     void windowMenu();
+    void windowMenuMovesByTheKeys_data();
+    void windowMenuMovesByTheKeys();
+    void doubleClickOnTheIconCloses();
     void captionButtonHint();
     void leavingCaptionButtonIntoAControl_data();
     void leavingCaptionButtonIntoAControl();
@@ -283,18 +289,102 @@ void tst_SkinWindow::captionDragMovesTheWindow()
     }());
 }
 
+void tst_SkinWindow::windowMenu_data()
+{
+    // Where on the caption a person clicks, with which button, and where the window menu then opens:
+    // below the icon, at the pointer, or not at all (empty).
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("a click on the icon") << u"icon"_s << 1 << u"below the icon"_s;
+    QTest::newRow("a right-click on the caption") << u"caption"_s << 3 << u"at the pointer"_s;
+    QTest::newRow("a right-click on the icon") << u"icon"_s << 3 << u"at the pointer"_s;
+    QTest::newRow("a right-click on a caption button") << u"close button"_s << 3 << QString();
+}
+
 void tst_SkinWindow::windowMenu()
 {
+    QFETCH(QString, place);
+    QFETCH(int, button);
+    QFETCH(QString, opens);
     QVERIFY(start());
     const int before = visibleWindows(*m_program);
-    const QImage closed = screenshot().copy(m_outer);
-    click(captionIcon(m_outer));
-    QTRY_COMPARE(visibleWindows(*m_program), before + 1);
+    const QPoint at = place == u"icon"      ? captionIcon(m_outer)
+                      : place == u"caption" ? QPoint(m_outer.center().x(), captionIcon(m_outer).y())
+                                            : captionButton(m_outer, 0);
+    click(at, button);
+    if (opens.isEmpty()) {
+        QTest::qWait(1000); // no menu may open (the button's hint comes, as after any rest on it)
+        QVERIFY(shownMenu(*m_program, m_window).isNull());
+        return;
+    }
+    Window menu;
+    QTRY_VERIFY(!(menu = shownMenu(*m_program, m_window)).isNull());
+    const QPoint belowIcon =
+        m_outer.topLeft() + QPoint(skin::captionIconRect(builtSkin()).left(), builtSkin().captionHeight);
+    QCOMPARE(clientGeometry(menu).topLeft(), opens == u"at the pointer" ? at : belowIcon);
     // The menu's picture, for a person to look at: once it is drawn.
-    QTRY_VERIFY(screenshot().copy(m_outer) != closed);
-    keepScreenshot(screenshot().copy(m_outer.adjusted(0, 0, 0, 0)), u"skin-window-menu"_s);
+    QTRY_VERIFY(isDrawn(screenshot().copy(clientGeometry(menu))));
+    keepScreenshot(screenshot().copy(m_outer), u"skin-window-menu-"_s + place + u'-' + QString::number(button));
     key(u"Escape"_s);
     QTRY_COMPARE(visibleWindows(*m_program), before);
+}
+
+void tst_SkinWindow::windowMenuMovesByTheKeys_data()
+{
+    // The window manager, the keys after the menu's Move, and how far the window then stands from
+    // where it stood: 8 of its pixels a step, Enter keeping the place and Esc putting it back.
+    QTest::addColumn<QString>("windowManager");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QPoint>("moved");
+    for (const QString &manager : {u"openbox"_s, u"xfwm4"_s}) {
+        QTest::addRow("%s, Enter keeps the place", qPrintable(manager))
+            << manager << u"Right Right Right Right Right Down Down Down Return"_s << QPoint(40, 24);
+        QTest::addRow("%s, Esc puts the window back", qPrintable(manager))
+            << manager << u"Left Left Up Escape"_s << QPoint(0, 0);
+    }
+}
+
+void tst_SkinWindow::windowMenuMovesByTheKeys()
+{
+    QFETCH(QString, windowManager);
+    QFETCH(QString, keys);
+    QFETCH(QPoint, moved);
+    VirtualDisplay display({.windowManager = windowManager});
+    QVERIFY2(display.isValid(), qPrintable(u"a virtual X server with "_s + windowManager));
+    QVERIFY(start());
+    const QPoint before = clientGeometry(m_window).topLeft();
+    // The menu by a right-click on the caption, and its Move by the keys, as a person goes.
+    click(QPoint(m_outer.center().x(), captionIcon(m_outer).y()), 3);
+    QTRY_VERIFY(!shownMenu(*m_program, m_window).isNull());
+    key(u"Down"_s);
+    key(u"Return"_s);
+    QTRY_VERIFY(shownMenu(*m_program, m_window).isNull());
+    const QStringList pressed = keys.split(u' ');
+    for (const QString &step : pressed.first(pressed.size() - 1)) {
+        const QPoint was = clientGeometry(m_window).topLeft();
+        key(step);
+        // Each step moves the window before the next key comes, as a person sees it go.
+        QTRY_VERIFY(clientGeometry(m_window).topLeft() != was);
+    }
+    key(pressed.last());
+    QTRY_COMPARE(clientGeometry(m_window).topLeft(), before + moved);
+    // The move has ended: the keys are the window's again, and the place holds.
+    key(u"Right"_s);
+    QTest::qWait(500); // nothing may move it
+    QCOMPARE(clientGeometry(m_window).topLeft(), before + moved);
+    QCOMPARE(visibleWindows(*m_program), 1);
+}
+
+void tst_SkinWindow::doubleClickOnTheIconCloses()
+{
+    // As on a system caption: the first click opens the window menu, the second closes the window,
+    // by the one way a window closes.
+    QVERIFY(start());
+    tool(u"xdotool"_s,
+         {u"mousemove"_s, QString::number(captionIcon(m_outer).x()), QString::number(captionIcon(m_outer).y()),
+          u"click"_s, u"--repeat"_s, u"2"_s, u"--delay"_s, u"150"_s, u"1"_s});
+    QCOMPARE(m_program->waitForExit().value_or(-1), 0);
 }
 
 void tst_SkinWindow::captionButtonHint()

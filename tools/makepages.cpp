@@ -145,7 +145,8 @@ int main(int argc, char *argv[])
         return 1;
 
     QList<catalogue::RecipeTitle> titles;
-    for (const QString &title : RecipeCatalogue::titles())
+    const QStringList catalogueTitles = RecipeCatalogue::titles();
+    for (const QString &title : catalogueTitles)
         titles.append(catalogue::parseRecipeTitle(title));
 
     for (int number = 1; number <= RecipeCatalogue::Count; ++number) {

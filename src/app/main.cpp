@@ -28,7 +28,7 @@ enum class IconImages { Smallest, All };
 QIcon programIcon(IconImages images)
 {
     QList<int> sizes;
-    for (const QString &image : QDir(u":/icons"_s).entryList(QDir::Files))
+    for (const QStringList images = QDir(u":/icons"_s).entryList(QDir::Files); const QString &image : images)
         sizes.append(QFileInfo(image).baseName().toInt());
     std::sort(sizes.begin(), sizes.end());
     if (images == IconImages::Smallest && !sizes.isEmpty())

@@ -6,7 +6,7 @@ Description parseDescription(const QByteArray &text)
 {
     Description description;
     QString section;
-    for (QString line : QString::fromUtf8(text).split(u'\n')) {
+    for (const QStringList lines = QString::fromUtf8(text).split(u'\n'); QString line : lines) {
         if (const qsizetype comment = line.indexOf(u';'); comment >= 0)
             line.truncate(comment);
         line = line.trimmed();

@@ -99,7 +99,8 @@ void SkinFrame::takeOverFrame()
     m_window->setContentsMargins(frame);
     if (!m_window->layout()) {
         // Controls placed by hand keep their places in the client area, which moves in by the frame.
-        for (QWidget *child : m_window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QList<QWidget *> children = m_window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *child : children) {
             if (!child->isWindow())
                 child->move(child->pos() + QPoint(frame.left(), frame.top()));
         }

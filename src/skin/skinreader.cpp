@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -59,7 +60,7 @@ public:
         if (image.isNull())
             fail(u"%1 names no readable image"_s.arg(section));
         SkinImage art(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), slices, rows, columns);
-        for (const int percent : m_scales)
+        for (const int percent : std::as_const(m_scales))
             art.addScale(percent, m_files.value(scaledImageName(name, percent)));
         return art;
     }
@@ -157,7 +158,8 @@ std::optional<Skin> readDescription(const QByteArray &description, QString *erro
 QList<int> artScales(const QByteArray &description)
 {
     QList<int> scales;
-    for (const QString &part : parseDescription(description).value(u"Art/Scales"_s).split(u',', Qt::SkipEmptyParts)) {
+    const QStringList parts = parseDescription(description).value(u"Art/Scales"_s).split(u',', Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
         bool ok = false;
         const int percent = part.trimmed().toInt(&ok);
         if (ok && percent > 100 && percent <= 800 && !scales.contains(percent))

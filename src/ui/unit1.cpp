@@ -162,7 +162,8 @@ void TForm1::scaleToScreen()
     ListBox1->setItemHeight(textHeightOf(font()));
     if (scale != 1) {
         const auto scaleChildren = [scale](QWidget *parent) {
-            for (QWidget *control : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            const QList<QWidget *> controls = parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+            for (QWidget *control : controls)
                 control->setGeometry(formgeometry::scaleRect(control->geometry(), scale));
         };
         scaleChildren(this);

@@ -62,7 +62,8 @@ public:
             // page is read out like the window around it.
             if (QAccessible::isActive())
                 addEngineSwitch("--force-renderer-accessibility");
-            for (const QByteArray &flag : RecipePage::engineSwitches())
+            const QList<QByteArray> switches = RecipePage::engineSwitches();
+            for (const QByteArray &flag : switches)
                 addEngineSwitch(flag);
             // Denied the user namespaces of its sandbox ("access denied", which it does not expect), the
             // engine would end the program as it starts. Told not to try them, it keeps its other layer,

@@ -56,7 +56,8 @@ QString entryIgnoringCase(const QString &folder, QStringView name)
 {
     QString found;
     const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-    for (const QString &entry : QDir(folder).entryList(all, QDir::Unsorted)) {
+    const QStringList entries = QDir(folder).entryList(all, QDir::Unsorted);
+    for (const QString &entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0 && (found.isNull() || entry < found))
             found = entry;
     }
@@ -129,7 +130,8 @@ QString PageFolder::servedFile(const QUrl &pageAddress) const
 QString PageFolder::foundIgnoringCase(const QString &name) const
 {
     QString found = m_path;
-    for (const QStringView part : QStringView(name).split(u'/', Qt::SkipEmptyParts)) {
+    const QList<QStringView> parts = QStringView(name).split(u'/', Qt::SkipEmptyParts);
+    for (const QStringView part : parts) {
         QString next = found + u'/' + part;
         if (!QFileInfo::exists(next)) {
             // Only the folder's own folders are looked through.

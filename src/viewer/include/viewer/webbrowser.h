@@ -54,8 +54,8 @@ public:
 
 signals:
     // The web engine cannot start (an EngineUnavailable). Told once; without an engine the view can
-    // show nothing.
-    void engineFailed(std::exception_ptr error);
+    // show nothing. (std::exception_ptr is the standard's own name for its type.)
+    void engineFailed(std::exception_ptr error); // clazy:exclude=fully-qualified-moc-types
     void loadFinished(const QUrl &url, bool ok);
 
 protected:

@@ -1,5 +1,7 @@
 #include "pagecontrol.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QStyleOptionButton>
 #include <QStyleOptionTab>
 #include <QStylePainter>
@@ -85,6 +87,25 @@ PageControl::PageControl(QWidget *parent)
 {
     setTabBar(m_tabBar);
     setDocumentMode(true);
+    // The tab row's name on the accessibility bus is its selected tab's: a screen reader is told when
+    // it changes, as it caches names.
+    connect(this, &QTabWidget::currentChanged, this, [this] {
+        QAccessibleEvent nameChanged(m_tabBar, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&nameChanged);
+    });
+}
+
+bool PageControl::focusNextPrevChild(bool next)
+{
+    // The page being left is hidden before the one selected shows, and would hand the focus on to the
+    // window's next control (a screen reader then names it) before the new page takes it. The focus
+    // waits on the old page for the new one.
+    const QWidget *focus = QApplication::focusWidget();
+    for (int index = 0; focus && index < count(); ++index) {
+        if (index != currentIndex() && widget(index)->isAncestorOf(focus))
+            return true;
+    }
+    return QTabWidget::focusNextPrevChild(next);
 }
 
 int PageControl::tabRowHeight() const

@@ -48,6 +48,9 @@ public:
     void setTabRowHeight(int height);
     void setScale(qreal scale) { m_tabBar->setScale(scale); }
 
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
     ButtonTabBar *m_tabBar;
 };

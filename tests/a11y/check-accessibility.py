@@ -11,6 +11,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 TITLE_12 = "巴戟酒方（二）-（痹证）"
 
@@ -59,6 +60,36 @@ def wait_for(predicate, timeout=20):
     return None
 
 
+class Events:
+    """What a screen reader is told: focus moves and name changes, as (kind, role, name)."""
+
+    def __init__(self):
+        self.seen = []
+        pyatspi.Registry.registerEventListener(self._focused, "object:state-changed:focused")
+        pyatspi.Registry.registerEventListener(self._renamed, "object:property-change:accessible-name")
+
+    def _focused(self, event):
+        if event.detail1 == 1:
+            self.seen.append(("focus", event.source.getRole(), event.source.name))
+
+    def _renamed(self, event):
+        self.seen.append(("name", event.source.getRole(), event.source.name))
+
+    def wait_for(self, wanted, timeout=10):
+        """Turns the bus's events in until `wanted` (kind, role, name) has come; whether it did."""
+        deadline = time.time() + timeout
+        while time.time() < deadline and wanted not in self.seen:
+            GLib.MainContext.default().iteration(False)
+            time.sleep(0.01)
+        return wanted in self.seen
+
+    def settle(self, seconds):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            GLib.MainContext.default().iteration(False)
+            time.sleep(0.01)
+
+
 def main():
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                QT_LOGGING_RULES="qt.accessibility.*=false")
@@ -94,7 +125,27 @@ def main():
         if not document:
             seen = sorted({n.name for n in walk(app) if n.getRole() == pyatspi.ROLE_DOCUMENT_WEB})
             fail(f"no page document named {TITLE_12}; documents seen: {seen}")
-        print(f"accessible: frame, 2 buttons, 2 tabs, list of {len(titles)} titles, page '{TITLE_12}'")
+
+        # Ctrl+Tab from the list to the About tab and back, as a person goes: the reader hears the tab
+        # row's name follow the selected tab, and the focus go from one page to the other, never by
+        # way of a control beside them.
+        events = Events()
+        tab_list = named(app, pyatspi.ROLE_PAGE_TAB_LIST)[0]
+        for tab, focus in ((about_tab, None), (recipes_tab, (pyatspi.ROLE_LIST, list_name))):
+            events.seen.clear()
+            subprocess.run(["xdotool", "key", "ctrl+Tab"], check=True)
+            if not events.wait_for(("name", pyatspi.ROLE_PAGE_TAB_LIST, tab)):
+                fail(f"the reader was not told the tab row's name became {tab}: {events.seen}")
+            if focus and not events.wait_for(("focus",) + focus):
+                fail(f"the focus did not come back to the list: {events.seen}")
+            events.settle(1)
+            strays = [seen for seen in events.seen if seen[0] == "focus" and seen[1] == pyatspi.ROLE_PUSH_BUTTON]
+            if strays:
+                fail(f"on the way to {tab} the focus passed by {strays}: {events.seen}")
+            if tab_list.name != tab:
+                fail(f"the tab row is named {tab_list.name} with {tab} selected")
+        print(f"accessible: frame, 2 buttons, 2 tabs, list of {len(titles)} titles, page '{TITLE_12}';"
+              " the tab row's name and focus follow Ctrl+Tab")
     finally:
         program.terminate()
         program.wait(timeout=15)

@@ -163,7 +163,8 @@ void SkinEngine::themeWindow(QWidget *window)
     new SkinFrame(window, m_style->skin(), bool(m_settings.Options & SkinData::xoCaptionButtonHint));
     // What is shown now; what is hidden (a field never shown, a tab not chosen) is themed when it
     // first shows, which spares the start the work.
-    for (const QList<QWidget *> controls = window->findChildren<QWidget *>(); QWidget * control : controls) {
+    const QList<QWidget *> controls = window->findChildren<QWidget *>();
+    for (QWidget *control : controls) {
         if (control->isVisibleTo(window))
             themeControl(control);
     }

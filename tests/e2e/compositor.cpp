@@ -298,18 +298,20 @@ void WaylandCompositor::movePointer(const QPoint &outputPoint) const
         desktop::movePointer(m_outputOrigin + outputPoint * m_scale);
 }
 
-void WaylandCompositor::click(const QPoint &outputPoint) const
+void WaylandCompositor::click(const QPoint &outputPoint, int button) const
 {
     if (!m_headless) {
-        desktop::click(m_outputOrigin + outputPoint * m_scale);
+        desktop::click(m_outputOrigin + outputPoint * m_scale, button);
         return;
     }
     // As xdotool's click does: the pointer comes to rest before the button goes down.
-    constexpr int LeftButton = 0x110; // BTN_LEFT
+    constexpr int LeftButton = 0x110;  // BTN_LEFT
+    constexpr int RightButton = 0x111; // BTN_RIGHT
+    const int code = button == 3 ? RightButton : LeftButton;
     movePointer(outputPoint);
     pause(150ms);
-    askRemote(u"button %1 1"_s.arg(LeftButton));
-    askRemote(u"button %1 0"_s.arg(LeftButton));
+    askRemote(u"button %1 1"_s.arg(code));
+    askRemote(u"button %1 0"_s.arg(code));
 }
 
 void WaylandCompositor::key(const QString &keys) const

@@ -60,7 +60,8 @@ public:
     // Real input at a point of its output, or to the window it gives the keyboard focus (keys as
     // xdotool names them).
     void movePointer(const QPoint &outputPoint) const;
-    void click(const QPoint &outputPoint) const;
+    // A click of the button (1 the left, 3 the right) where the point is.
+    void click(const QPoint &outputPoint, int button = 1) const;
     void key(const QString &keys) const;
     // Why it is not usable, where it is not, then what it printed.
     QString log() const;

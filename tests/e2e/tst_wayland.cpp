@@ -48,6 +48,7 @@ private slots:
     void session_data();
     void session();
     void windowMenuPassesOverMove();
+    void captionMenuAndIconClose();
 
 private:
     QString screenshotName(const QString &what) const
@@ -212,6 +213,37 @@ void tst_Wayland::windowMenuPassesOverMove()
 
     program.signal(SIGTERM);
     QCOMPARE(program.waitForExit(), std::optional<int>(0));
+}
+
+void tst_Wayland::captionMenuAndIconClose()
+{
+    // As on X11: a right-click on the caption opens the window menu at the pointer, and a double click
+    // on the icon closes the window.
+    const QImage desktop = m_compositor->desktopWithoutWindow(design::Caption.toString());
+    QVERIFY(!desktop.isNull());
+    Program program;
+    QVERIFY(program.start(m_copy->executable()));
+    QImage shot;
+    const QRect window = m_compositor->waitForWindow(design::Caption.toString(), desktop, &shot);
+    if (window.isEmpty())
+        QFAIL(qPrintable(noWindow(program, shot)));
+
+    const QPoint caption(window.center().x(), captionIcon(window).y());
+    m_compositor->click(caption, 3);
+    const QPoint inMenu = caption + QPoint(20, 20);
+    QVERIFY2(QTest::qWaitFor([&] { return m_compositor->screenshot().pixel(inMenu) != shot.pixel(inMenu); }, 5000),
+             "no menu at the pointer after a right-click on the caption");
+    keepScreenshot(m_compositor->screenshot(), screenshotName(u"caption-menu"_s));
+    m_compositor->key(u"Escape"_s);
+    QVERIFY2(QTest::qWaitFor([&] { return m_compositor->screenshot().pixel(inMenu) == shot.pixel(inMenu); }, 5000),
+             "the menu stayed after Escape");
+
+    const QPoint icon = captionIcon(window);
+    m_compositor->click(icon);
+    m_compositor->click(icon);
+    const std::optional<int> exitCode = program.waitForExit();
+    QVERIFY2(exitCode, "a double click on the icon did not end the program");
+    QCOMPARE(*exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_Wayland)

@@ -62,6 +62,11 @@ public:
             // page is read out like the window around it.
             if (QAccessible::isActive())
                 addEngineSwitch("--force-renderer-accessibility");
+            // And with one that comes later: Qt 6.4's engine follows the accessibility bridge's coming
+            // only when asked to (later ones by default), and a bridge slow to reach its bus (a loaded
+            // machine) comes after the engine's start. A setting of the user's stands.
+            if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+                qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
             const QList<QByteArray> switches = RecipePage::engineSwitches();
             for (const QByteArray &flag : switches)
                 addEngineSwitch(flag);

@@ -4,6 +4,7 @@
 #include "processusage.h"
 #include "viewer/webbrowser.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -17,6 +18,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QNetworkDatagram>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -32,6 +34,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QWindow>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using processusage::openFiles;
@@ -263,6 +267,23 @@ double ownDataMegabytes()
     return 0;
 }
 
+// Whether a screen reader finds a page's document of this name below `widget`.
+bool hasPageDocument(QWidget *widget, const QString &name)
+{
+    const std::function<bool(QAccessibleInterface *, int)> holds = [&](QAccessibleInterface *node, int depth) {
+        if (!node || depth > 20)
+            return false;
+        if (node->role() == QAccessible::WebDocument && node->text(QAccessible::Name) == name)
+            return true;
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (holds(node->child(i), depth + 1))
+                return true;
+        }
+        return false;
+    };
+    return holds(QAccessible::queryAccessibleInterface(widget), 0);
+}
+
 // Whether a process runs (or could run again): it exists and has not ended.
 bool processRuns(qint64 pid)
 {
@@ -318,6 +339,7 @@ private slots:
     void downloadsAreCancelled();
     void contextMenuOffersNoWindowOrFile();
     void missingPageShowsTheErrorPage();
+    void pageDocumentForAReaderThatComesLater();
     void windowRepaintsDuringASelectionAreMade_data();
     void windowRepaintsDuringASelectionAreMade();
     void pagesKeepWithinTheirFolder_data();
@@ -837,6 +859,18 @@ void tst_WebBrowser::missingPageShowsTheErrorPage()
     QCOMPARE(finished.last().at(1).toBool(), false);
     QCOMPARE(visibleTopLevels(), 1);
     QVERIFY(loadAndWait(u"plain.html"_s));
+}
+
+void tst_WebBrowser::pageDocumentForAReaderThatComesLater()
+{
+    // A screen reader met after the engine has started (one started later, or one whose bridge is slow
+    // to reach its bus on a loaded machine): each page still gives it its document.
+    QVERIFY(m_browser->startEngine());
+    QVERIFY(!QAccessible::isActive());
+    QAccessible::setActive(true);
+    const auto readerGone = qScopeGuard([] { QAccessible::setActive(false); });
+    QVERIFY(loadAndWait(u"plain.html"_s));
+    QVERIFY2(runUntil([&] { return hasPageDocument(m_window, u"plain"_s); }, 10000), "no page document for the reader");
 }
 
 // The window's repaints wait while a selection's page file is asked for; none is lost, whatever

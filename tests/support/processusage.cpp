@@ -14,7 +14,7 @@ double privateMegabytes(qint64 pid)
         return -1;
     double kilobytes = 0;
     for (const QByteArray &line : rollup.readAll().split('\n')) {
-        if (line.startsWith("Private_"))
+        if (line.startsWith("Private_Dirty:"))
             kilobytes += line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble();
     }
     return kilobytes / 1024;

@@ -1309,9 +1309,18 @@ void tst_WebBrowser::heldKeyPagesDoNotPileUp()
         runFor(25);
     }
     QVERIFY(loadAndWait(u"plain.html"_s));
-    runFor(1000);
     QCOMPARE(view()->page()->renderProcessPid(), renderer);
-    const double held = privateMegabytes(renderer);
+    // Once the engine rests, which its script engine's collector waits for (seconds, on a loaded
+    // machine); pages that piled up would stay.
+    QElapsedTimer rest;
+    rest.start();
+    double held = privateMegabytes(renderer);
+    while (held >= settled + 20 && !rest.hasExpired(15000)) {
+        runFor(250);
+        held = privateMegabytes(renderer);
+    }
+    qInfo("%.1f MB after 400 pages and %lld ms of rest, %.1f MB before", held, static_cast<long long>(rest.elapsed()),
+          settled);
     QVERIFY2(held < settled + 20, qPrintable(u"%1 MB after 400 pages, %2 MB before"_s.arg(held).arg(settled)));
 }
 

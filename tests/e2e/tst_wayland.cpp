@@ -55,6 +55,27 @@ private:
     {
         return u"wayland-%1-%2"_s.arg(WaylandCompositor::nameOf(m_compositor->kind()), what);
     }
+    // Starts the program and waits for its window on the compositor's screen, against the desktop
+    // without it (given in `desktopBefore`, where asked for); where it stands, and the screen as it showed it.
+    // Empty, the test has failed, saying why.
+    QRect startAndShow(Program &program, QImage *shot, QImage *desktopBefore = nullptr) const
+    {
+        const QImage desktop = m_compositor->desktopWithoutWindow(design::Caption.toString());
+        if (desktopBefore)
+            *desktopBefore = desktop;
+        if (desktop.isNull()) {
+            QTest::qFail("no picture of the desktop without the window", __FILE__, __LINE__);
+            return {};
+        }
+        if (!program.start(m_copy->executable())) {
+            QTest::qFail("the program did not start", __FILE__, __LINE__);
+            return {};
+        }
+        const QRect window = m_compositor->waitForWindow(design::Caption.toString(), desktop, shot);
+        if (window.isEmpty())
+            QTest::qFail(qPrintable(noWindow(program, *shot)), __FILE__, __LINE__);
+        return window;
+    }
     // Why no window was found, with what the program and the compositor printed.
     QString noWindow(Program &program, const QImage &shot) const
     {
@@ -108,18 +129,14 @@ void tst_Wayland::session_data()
 void tst_Wayland::session()
 {
     QFETCH(bool, keepScreenshots);
-    // The desktop where the window will stand, before it does.
-    const QImage desktop = m_compositor->desktopWithoutWindow(design::Caption.toString());
-    QVERIFY(!desktop.isNull());
-
     // DISPLAY stays set, as in a Wayland session with its X server for older programs.
     Program program(withAccessibility());
     AccessibleControls controls(program);
-    QVERIFY(program.start(m_copy->executable()));
     QImage shot;
-    const QRect window = m_compositor->waitForWindow(design::Caption.toString(), desktop, &shot);
+    QImage desktop;
+    const QRect window = startAndShow(program, &shot, &desktop);
     if (window.isEmpty())
-        QFAIL(qPrintable(noWindow(program, shot)));
+        return;
     // (Qt's Wayland platform is qwayland-generic up to Qt 6.8, qwayland from 6.10.)
     const QString plugin = platformPlugin(program.pid());
     QVERIFY2(plugin == u"qwayland-generic" || plugin == u"qwayland", qPrintable(plugin));
@@ -178,14 +195,11 @@ void tst_Wayland::windowMenuPassesOverMove()
     // is shown.
     if (m_compositor->kind() == WaylandCompositor::Kind::Mutter && QLibraryInfo::version() < QVersionNumber(6, 5))
         QSKIP("Qt 6.4's Wayland platform re-activates the window after the menu's Minimize");
-    const QImage desktop = m_compositor->desktopWithoutWindow(design::Caption.toString());
-    QVERIFY(!desktop.isNull());
     Program program;
-    QVERIFY(program.start(m_copy->executable()));
     QImage shot;
-    const QRect window = m_compositor->waitForWindow(design::Caption.toString(), desktop, &shot);
+    const QRect window = startAndShow(program, &shot);
     if (window.isEmpty())
-        QFAIL(qPrintable(noWindow(program, shot)));
+        return;
 
     // The menu opens from the caption's icon. The window is not minimized or maximized, so Restore is
     // disabled, and a compositor starts no move without a button held: the first command the keys
@@ -219,14 +233,11 @@ void tst_Wayland::captionMenuAndIconClose()
 {
     // As on X11: a right-click on the caption opens the window menu at the pointer, and a double click
     // on the icon closes the window.
-    const QImage desktop = m_compositor->desktopWithoutWindow(design::Caption.toString());
-    QVERIFY(!desktop.isNull());
     Program program;
-    QVERIFY(program.start(m_copy->executable()));
     QImage shot;
-    const QRect window = m_compositor->waitForWindow(design::Caption.toString(), desktop, &shot);
+    const QRect window = startAndShow(program, &shot);
     if (window.isEmpty())
-        QFAIL(qPrintable(noWindow(program, shot)));
+        return;
 
     const QPoint caption(window.center().x(), captionIcon(window).y());
     m_compositor->click(caption, 3);

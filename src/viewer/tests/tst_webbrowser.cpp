@@ -35,8 +35,6 @@
 #include <QWebEngineView>
 #include <QWindow>
 
-#include <functional>
-
 using namespace Qt::StringLiterals;
 using processusage::openFiles;
 using processusage::privateMegabytes;
@@ -267,21 +265,18 @@ double ownDataMegabytes()
     return 0;
 }
 
-// Whether a screen reader finds a page's document of this name below `widget`.
-bool hasPageDocument(QWidget *widget, const QString &name)
+// Whether a screen reader finds a page's document of this name in `node` or below it.
+bool holdsPageDocument(QAccessibleInterface *node, const QString &name, int depth = 0)
 {
-    const std::function<bool(QAccessibleInterface *, int)> holds = [&](QAccessibleInterface *node, int depth) {
-        if (!node || depth > 20)
-            return false;
-        if (node->role() == QAccessible::WebDocument && node->text(QAccessible::Name) == name)
-            return true;
-        for (int i = 0; i < node->childCount(); ++i) {
-            if (holds(node->child(i), depth + 1))
-                return true;
-        }
+    if (!node || depth > 20)
         return false;
-    };
-    return holds(QAccessible::queryAccessibleInterface(widget), 0);
+    if (node->role() == QAccessible::WebDocument && node->text(QAccessible::Name) == name)
+        return true;
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (holdsPageDocument(node->child(i), name, depth + 1))
+            return true;
+    }
+    return false;
 }
 
 // Whether a process runs (or could run again): it exists and has not ended.
@@ -865,12 +860,19 @@ void tst_WebBrowser::pageDocumentForAReaderThatComesLater()
 {
     // A screen reader met after the engine has started (one started later, or one whose bridge is slow
     // to reach its bus on a loaded machine): each page still gives it its document.
+#if defined(__SANITIZE_ADDRESS__)
+    // (Qt 6.4's engine deletes objects of its accessibility code by another size than it made them
+    // with, which the sanitizers stop at, in the engine's code.)
+    QSKIP("the engine's accessibility code trips this build's sanitizers");
+#endif
     QVERIFY(m_browser->startEngine());
     QVERIFY(!QAccessible::isActive());
     QAccessible::setActive(true);
     const auto readerGone = qScopeGuard([] { QAccessible::setActive(false); });
     QVERIFY(loadAndWait(u"plain.html"_s));
-    QVERIFY2(runUntil([&] { return hasPageDocument(m_window, u"plain"_s); }, 10000), "no page document for the reader");
+    QVERIFY2(
+        runUntil([&] { return holdsPageDocument(QAccessible::queryAccessibleInterface(m_window), u"plain"_s); }, 10000),
+        "no page document for the reader");
 }
 
 // The window's repaints wait while a selection's page file is asked for; none is lost, whatever

@@ -28,7 +28,8 @@ enum class IconImages { Smallest, All };
 QIcon programIcon(IconImages images)
 {
     QList<int> sizes;
-    for (const QStringList images = QDir(u":/icons"_s).entryList(QDir::Files); const QString &image : images)
+    const QStringList files = QDir(u":/icons"_s).entryList(QDir::Files);
+    for (const QString &image : files)
         sizes.append(QFileInfo(image).baseName().toInt());
     std::sort(sizes.begin(), sizes.end());
     if (images == IconImages::Smallest && !sizes.isEmpty())

@@ -72,7 +72,8 @@ qint64 heldData()
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
-    for (const QList<QByteArray> lines = status.readAll().split('\n'); const QByteArray &line : lines) {
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray &line : lines) {
         if (line.startsWith("VmData:"))
             return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
     }

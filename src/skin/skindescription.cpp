@@ -6,7 +6,8 @@ Description parseDescription(const QByteArray &text)
 {
     Description description;
     QString section;
-    for (const QStringList lines = QString::fromUtf8(text).split(u'\n'); QString line : lines) {
+    const QStringList lines = QString::fromUtf8(text).split(u'\n');
+    for (QString line : lines) {
         if (const qsizetype comment = line.indexOf(u';'); comment >= 0)
             line.truncate(comment);
         line = line.trimmed();

@@ -511,8 +511,8 @@ bool RecipePage::eventFilter(QObject *watched, QEvent *event)
     // are pop-ups of the page's own, not dialogs.)
     if (event->type() == QEvent::ChildPolished) {
         // (Polished, the child is whole: the cast is sound, unlike for a child just added.)
-        // clazy:excludeall=child-event-qobject-cast
-        if (auto *dialog = qobject_cast<QDialog *>(static_cast<QChildEvent *>(event)->child())) {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (auto *dialog = qobject_cast<QDialog *>(child)) { // clazy:exclude=child-event-qobject-cast
             qCInfo(lcPage, "Refused a window of the view's own (%s) to %s", dialog->metaObject()->className(),
                    qPrintable(m_folder.fileAddress(url()).toDisplayString()));
             // Nor does it hold up the window meanwhile.

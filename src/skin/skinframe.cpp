@@ -398,16 +398,10 @@ bool SkinFrame::eventFilter(QObject *watched, QEvent *event)
         return buttonPressed(*static_cast<QMouseEvent *>(event));
     case QEvent::MouseButtonRelease:
         return buttonReleased(*static_cast<QMouseEvent *>(event));
-    case QEvent::MouseButtonDblClick: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        // A double click on the icon closes the window, as on a system caption; on the rest of the
-        // caption it would maximize, and the window has no maximize box.
-        if (mouse->button() == Qt::LeftButton && iconRect().contains(mouse->position().toPoint())) {
-            press(Close);
-            return true;
-        }
-        return captionRect().contains(mouse->position().toPoint());
-    }
+    case QEvent::MouseButtonDblClick:
+        // A double click on the caption would maximize: the window has no maximize box. (On the icon, its
+        // first click opened the window menu, which takes the second: see windowMenuClosing.)
+        return captionRect().contains(static_cast<QMouseEvent *>(event)->position().toPoint());
     default:
         return false;
     }

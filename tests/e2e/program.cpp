@@ -61,13 +61,22 @@ QList<qint64> pageProcesses(const Program &program)
     return pages;
 }
 
+namespace {
+
+// The ids of the program's visible top-level windows.
+QStringList visibleWindowIds(const Program &program)
+{
+    return ask(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(program.pid()),
+                              u"--name"_s, u""_s})
+        .value_or(QString())
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
 Window shownMenu(const Program &program, const Window &main)
 {
-    const QStringList ids = ask(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
-                                               QString::number(program.pid()), u"--name"_s, u""_s})
-                                .value_or(QString())
-                                .split(u'\n', Qt::SkipEmptyParts);
-    for (const QString &id : ids) {
+    for (const QString &id : visibleWindowIds(program)) {
         if (id != main.id && clientGeometry({id}).height() > 40)
             return {id};
     }
@@ -76,11 +85,7 @@ Window shownMenu(const Program &program, const Window &main)
 
 int visibleWindows(const Program &program)
 {
-    return int(ask(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
-                                  QString::number(program.pid()), u"--name"_s, u""_s})
-                   .value_or(QString())
-                   .split(u'\n', Qt::SkipEmptyParts)
-                   .size());
+    return int(visibleWindowIds(program).size());
 }
 
 Program::Program(QStringList extraEnvironment)
